@@ -1,0 +1,32 @@
+#include "bench/data_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace bench {
+
+DataFiles::DataFiles() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tolven-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  folder_ = pattern;
+}
+
+DataFiles::~DataFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string DataFiles::Path(int quotes) {
+  const std::string path = folder_ + "/quotes" + std::to_string(quotes) + ".dat";
+  if (std::filesystem::exists(path)) return path;
+  std::ofstream out(path, std::ios::binary);
+  out << "; benchmark data\n[config]\nr=1\nc=" << quotes << "\nt=5\nf=2\nface=7\n[data]\n";
+  for (int i = 1; i <= quotes; ++i)
+    out << i << "=Quotation number " << i
+        << ": the mass of men lead lives of quiet desperation. \xE2\x80\x94 Henry David Thoreau\n";
+  return path;
+}
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+// Data files of a given number of quotations, made in a temporary folder
+// that is removed again, for the store's benchmarks.
+#include <string>
+
+namespace bench {
+
+class DataFiles {
+ public:
+  DataFiles();
+  ~DataFiles();
+  DataFiles(const DataFiles&) = delete;
+  DataFiles& operator=(const DataFiles&) = delete;
+
+  // The path of a data file with `quotes` quotations, made on first use.
+  std::string Path(int quotes);
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace bench

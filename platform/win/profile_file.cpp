@@ -1,0 +1,211 @@
+#include "platform/win/profile_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace win::profile {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now and reports whether the close itself succeeded.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The file that a write must replace: the path itself, or the final target
+// of a symbolic link. nullopt for a link whose target does not exist.
+std::optional<std::string> ResolveTarget(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char buffer[PATH_MAX];
+  if (!::realpath(path.c_str(), buffer)) return std::nullopt;
+  return std::string(buffer);
+}
+
+struct SplitPath {
+  std::string folder;
+  std::string name;
+};
+
+SplitPath Split(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool ReadSome(int fd, char* into, std::size_t size, std::size_t& got) {
+  for (;;) {
+    const ssize_t n = ::read(fd, into, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) return false;
+  }
+}
+
+// Reads into a buffer of the file's size; only a file that grows meanwhile
+// costs more than one allocation.
+bool ReadAll(int fd, std::string& out) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t filled = 0;
+  for (std::size_t got = 1; got > 0 && filled < out.size(); filled += got)
+    if (!ReadSome(fd, out.data() + filled, out.size() - filled, got)) return false;
+  out.resize(filled);
+  char more[4096];
+  for (std::size_t got = 1; got > 0; out.append(more, got))
+    if (!ReadSome(fd, more, sizeof more, got)) return false;
+  return true;
+}
+
+bool WriteAll(int fd, iovec* parts, int count) {
+  for (;;) {
+    while (count > 0 && parts->iov_len == 0) ++parts, --count;
+    if (count == 0) return true;
+    const ssize_t n = ::writev(fd, parts, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    for (auto left = static_cast<std::size_t>(n); left > 0; ++parts, --count) {
+      const std::size_t used = std::min(left, parts->iov_len);
+      parts->iov_base = static_cast<char*>(parts->iov_base) + used;
+      parts->iov_len -= used;
+      left -= used;
+      if (parts->iov_len > 0) break;
+    }
+  }
+}
+
+// A file with no write permission bit is read-only even for the superuser.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The temporary file is unnamed while it is written, so a crash leaves
+// nothing behind; it gets its name only for the rename. A leftover of that
+// instant is taken away by the next update, which holds the same lock.
+class TempFile {
+ public:
+  TempFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {
+    fd_ = Fd(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd_.ok()) {
+      ::unlinkat(folder_, name_.c_str(), 0);
+      fd_ = Fd(::openat(folder_, name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+      named_ = fd_.ok();
+    }
+  }
+  ~TempFile() {
+    if (named_) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_.get(); }
+  bool ok() const { return fd_.ok(); }
+
+  bool Commit(const std::string& target_name) {
+    if (::fsync(fd_.get()) != 0) return false;
+    if (!named_) {
+      ::unlinkat(folder_, name_.c_str(), 0);
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+      if (::linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return false;
+      named_ = true;
+    }
+    if (!fd_.Close()) return false;
+    if (::renameat(folder_, name_.c_str(), folder_, target_name.c_str()) != 0) return false;
+    named_ = false;
+    return true;
+  }
+
+ private:
+  int folder_;
+  std::string name_;
+  Fd fd_;
+  bool named_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string content;
+  if (!fd.ok() || !ReadAll(fd.get(), content)) return std::nullopt;
+  return content;
+}
+
+UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit) {
+  const std::optional<std::string> target = ResolveTarget(path);
+  if (!target) return UpdateResult::kFailed;
+  const SplitPath where = Split(*target);
+
+  Fd folder(::open(where.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.ok()) return UpdateResult::kFailed;
+  while (::flock(folder.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return UpdateResult::kFailed;
+
+  std::string content;
+  struct stat st {};
+  bool exists = false;
+  {
+    Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.ok()) {
+      exists = true;
+      if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
+      if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
+      if (!ReadAll(file.get(), content)) return UpdateResult::kFailed;
+    } else if (errno != ENOENT) {
+      return UpdateResult::kFailed;
+    }
+  }
+
+  const std::optional<Edit> edit = make_edit(content);
+  if (!edit) return UpdateResult::kUnchanged;
+
+  TempFile temp(folder.get(), "." + where.name + ".new");
+  if (!temp.ok()) return UpdateResult::kFailed;
+  if (exists) {
+    if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
+    if (::geteuid() == 0) (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
+  }
+  iovec parts[3] = {
+      {content.data(), edit->begin},
+      {const_cast<char*>(edit->insert.data()), edit->insert.size()},
+      {content.data() + edit->end, content.size() - edit->end},
+  };
+  if (!WriteAll(temp.fd(), parts, 3)) return UpdateResult::kFailed;
+  if (!temp.Commit(where.name)) return UpdateResult::kFailed;
+  if (::fsync(folder.get()) != 0) return UpdateResult::kFailed;
+  return UpdateResult::kWritten;
+}
+
+}  // namespace win::profile

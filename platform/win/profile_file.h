@@ -1,0 +1,34 @@
+#pragma once
+// The data file on disk. Reading takes the whole file at once. Updating runs
+// under an exclusive lock on the file's folder, so that two copies of the
+// program never interleave their read-modify-write, and replaces the file
+// atomically: the new content goes to a temporary file in the same folder,
+// is flushed, and is renamed over the old one, after which the folder is
+// flushed. A crash at any moment leaves the old file or the new one, whole.
+// Symbolic links are followed: the link's target is replaced, never the link.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win/profile_text.h"
+
+namespace win::profile {
+
+// nullopt when the file is missing or cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+
+enum class UpdateResult {
+  kWritten,
+  kUnchanged,    // the edit found nothing to change; the file was not touched
+  kNotWritable,  // the file is read-only for this user; it was not touched
+  kFailed,       // a step failed (folder, disk full, ...); the old file stands
+};
+
+// Asks `make_edit` for the change to the current content (empty when the file
+// does not exist) and applies it. A new file gets mode 0666 less the umask;
+// an existing one keeps its mode (and owner, where we may set it).
+using EditMaker = std::function<std::optional<Edit>(std::string_view current)>;
+UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit);
+
+}  // namespace win::profile

@@ -1,0 +1,216 @@
+#include "platform/win/profile_text.h"
+
+#include <cstring>
+
+namespace win::profile {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+enum class Kind { kOther, kSection, kEntry };
+
+// One line: [begin, content_end) is its text, [content_end, end) its line end.
+struct Line {
+  std::size_t begin = 0;
+  std::size_t content_end = 0;
+  std::size_t end = 0;
+  Kind kind = Kind::kOther;
+  std::string_view name;   // section name or key, trimmed
+  std::string_view value;  // entry value, trimmed and unquoted
+};
+
+class LineScanner {
+ public:
+  explicit LineScanner(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  }
+
+  bool Next(Line& line) {
+    if (pos_ >= text_.size()) return false;
+    const char* base = text_.data();
+    const std::size_t rest = text_.size() - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(base + pos_, '\n', rest));
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - base) : text_.size();
+    const char* cr = static_cast<const char*>(std::memchr(base + pos_, '\r', lf_at - pos_));
+    line.begin = pos_;
+    if (cr) {
+      line.content_end = static_cast<std::size_t>(cr - base);
+      line.end = lf && line.content_end + 1 == lf_at ? lf_at + 1 : line.content_end + 1;
+    } else {
+      line.content_end = lf_at;
+      line.end = lf ? lf_at + 1 : lf_at;
+    }
+    pos_ = line.end;
+    Classify(line);
+    return true;
+  }
+
+ private:
+  void Classify(Line& line) const {
+    std::string_view s = Trim(text_.substr(line.begin, line.content_end - line.begin));
+    line.kind = Kind::kOther;
+    if (s.empty() || s.front() == ';') return;
+    if (s.front() == '[') {
+      s.remove_prefix(1);
+      line.kind = Kind::kSection;
+      line.name = Trim(s.substr(0, s.find(']')));
+      return;
+    }
+    const std::size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return;
+    line.kind = Kind::kEntry;
+    line.name = Trim(s.substr(0, eq));
+    line.value = Unquote(Trim(s.substr(eq + 1)));
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Where a section and an entry of it stand in a text.
+struct Location {
+  bool section_found = false;
+  Line header;
+  std::optional<Line> entry;       // the first entry with the key
+  std::optional<Line> last_entry;  // the section's last entry
+  std::size_t section_end = 0;     // start of the next section header, or text end
+};
+
+Location Locate(std::string_view text, std::string_view section, std::string_view key) {
+  Location loc;
+  loc.section_end = text.size();
+  const std::string_view want_section = Trim(section);
+  const std::string_view want_key = Trim(key);
+  LineScanner scanner(text);
+  Line line;
+  bool inside = false;
+  while (scanner.Next(line)) {
+    if (line.kind == Kind::kSection) {
+      if (inside) {
+        loc.section_end = line.begin;
+        break;
+      }
+      if (SameName(line.name, want_section)) {
+        inside = loc.section_found = true;
+        loc.header = line;
+      }
+    } else if (inside && line.kind == Kind::kEntry) {
+      loc.last_entry = line;
+      if (!loc.entry && !want_key.empty() && SameName(line.name, want_key)) loc.entry = line;
+    }
+  }
+  return loc;
+}
+
+std::string_view LineEndOf(std::string_view text) {
+  const std::size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\n";
+  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+  return "\n";
+}
+
+std::string EntryLine(std::string_view key, std::string_view value) {
+  std::string s;
+  s.reserve(key.size() + value.size() + 1);
+  s.append(key).append("=").append(value);
+  return s;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
+  const std::string_view want_section = Trim(section);
+  const std::string_view want_key = Trim(key);
+  LineScanner scanner(text);
+  Line line;
+  bool inside = false;
+  while (scanner.Next(line)) {
+    if (line.kind == Kind::kSection) {
+      if (inside) return std::nullopt;
+      inside = SameName(line.name, want_section);
+    } else if (inside && line.kind == Kind::kEntry && SameName(line.name, want_key)) {
+      return line.value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Edit> SetValue(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value) {
+  const Location loc = Locate(text, section, key);
+  const std::string_view eol = LineEndOf(text);
+  if (loc.entry) {
+    std::string line = EntryLine(loc.entry->name, value);
+    const std::string_view old_line =
+        text.substr(loc.entry->begin, loc.entry->content_end - loc.entry->begin);
+    if (loc.entry->value == value || old_line == line) return std::nullopt;
+    return Edit{loc.entry->begin, loc.entry->content_end, std::move(line)};
+  }
+  // A new line goes after `after`; if that line has no line end, it gets one.
+  std::string added;
+  std::size_t at;
+  if (loc.section_found) {
+    const Line& after = loc.last_entry ? *loc.last_entry : loc.header;
+    at = after.end;
+    if (after.end == after.content_end) added.append(eol);
+    added.append(EntryLine(Trim(key), value)).append(eol);
+  } else {
+    at = text.size();
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') added.append(eol);
+    added.append("[").append(Trim(section)).append("]").append(eol);
+    added.append(EntryLine(Trim(key), value)).append(eol);
+  }
+  return Edit{at, at, std::move(added)};
+}
+
+std::optional<Edit> RemoveEntry(std::string_view text, std::string_view section,
+                                std::string_view key) {
+  const Location loc = Locate(text, section, key);
+  if (!loc.entry) return std::nullopt;
+  return Edit{loc.entry->begin, loc.entry->end, {}};
+}
+
+std::optional<Edit> RemoveSection(std::string_view text, std::string_view section) {
+  const Location loc = Locate(text, section, {});
+  if (!loc.section_found) return std::nullopt;
+  return Edit{loc.header.begin, loc.section_end, {}};
+}
+
+bool IsStorableSection(std::string_view section) {
+  const std::string_view s = Trim(section);
+  return !s.empty() && !HasLineBreak(s) && s.find(']') == std::string_view::npos;
+}
+
+bool IsStorableKey(std::string_view key) {
+  const std::string_view k = Trim(key);
+  return !k.empty() && !HasLineBreak(k) && k.find('=') == std::string_view::npos &&
+         k.front() != ';' && k.front() != '[';
+}
+
+bool IsStorableValue(std::string_view value) { return !HasLineBreak(value); }
+
+}  // namespace win::profile

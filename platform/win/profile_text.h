@@ -1,0 +1,51 @@
+#pragma once
+// The private-profile (INI) format on a text held in memory: finding a value
+// and computing the one edit that sets or removes an entry or a section. The
+// file layer applies the edit; every byte outside it stays as it was.
+//
+// Reading conventions: section and key names match without regard to ASCII
+// letter case, with blanks around them trimmed (also inside the brackets);
+// blanks around a value are trimmed and a value quoted with the same mark at
+// both ends (' or ") loses the marks; a line whose first non-blank character
+// is ";" is a comment; a line without "=" is no entry; the first of two equal
+// keys wins, and only the first of two equal sections is searched; entries
+// before any section belong to none. CRLF, LF and lone CR all end a line, and
+// a UTF-8 byte-order mark at the start is skipped.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win::profile {
+
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key);
+
+// Replace text[begin, end) by `insert`.
+struct Edit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string insert;
+};
+
+// nullopt: nothing to change. A changed entry keeps its place and the file's
+// spelling of its key; a new one follows the last entry of its section; a new
+// section goes at the end. Added lines end like the file's first line (LF in
+// an empty file).
+std::optional<Edit> SetValue(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value);
+// Removes the entry that FindValue would find.
+std::optional<Edit> RemoveEntry(std::string_view text, std::string_view section,
+                                std::string_view key);
+// Removes the first section of that name: its header and every line up to
+// the next section header.
+std::optional<Edit> RemoveSection(std::string_view text, std::string_view section);
+
+// Names and values that cannot be stored without changing other entries
+// (line breaks, a "]" in a section name, "=" in a key, a key that would read
+// as a comment or a section) are refused by the caller before any edit.
+bool IsStorableSection(std::string_view section);
+bool IsStorableKey(std::string_view key);
+bool IsStorableValue(std::string_view value);
+
+}  // namespace win::profile

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/win/profile.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
+
+bool Set(const std::string& file, const char* key, const char* value) {
+  return win::WritePrivateProfileString("config", key, value, file.c_str());
+}
+
+std::string Get(const std::string& file, const char* key, const char* fallback = "none") {
+  return win::GetPrivateProfileString("config", key, fallback, file.c_str());
+}
+
+// Runs `body` in a child process and returns its exit status.
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ProfileFile, MissingFileIsCreatedWithLfAndReadsDefaultsBefore) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  EXPECT_EQ(Get(file, "r", "1  "), "1");  // the default loses its trailing blanks
+  ASSERT_TRUE(Set(file, "r", "2"));
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=2\n");
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+}
+
+TEST(ProfileFile, EqualValueLeavesTheFileUntouched) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr = 2\n");
+  struct stat before {}, after {};
+  ::stat(file.c_str(), &before);
+  ASSERT_TRUE(Set(file, "r", "2"));
+  ::stat(file.c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(ReadBytes(file), "[config]\nr = 2\n");
+}
+
+TEST(ProfileFile, EveryCallReadsTheFileAfresh) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  EXPECT_EQ(Get(file, "r"), "1");
+  WriteBytes(file, "[config]\nr=7\nc=3\n");  // the user edits it meanwhile
+  EXPECT_EQ(Get(file, "r"), "7");
+  ASSERT_TRUE(Set(file, "r", "8"));
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=8\nc=3\n");
+}
+
+TEST(ProfileFile, KeepsPermissions) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  ::chmod(file.c_str(), 0640);
+  ASSERT_TRUE(Set(file, "r", "2"));
+  struct stat st {};
+  ::stat(file.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ProfileFile, ReadOnlyFileIsLeftAloneThoughItsFolderIsWritable) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  ::chmod(file.c_str(), 0444);
+  EXPECT_FALSE(Set(file, "r", "2"));
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=1\n");
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+}
+
+TEST(ProfileFile, WritesThroughASymbolicLinkToItsTarget) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir.path() / "real");
+  const std::string target = dir.File("real/tolvenar.dat");
+  const std::string link = dir.File("tolvenar.dat");
+  WriteBytes(target, "[config]\nr=1\n");
+  std::filesystem::create_symlink("real/tolvenar.dat", link);
+  ASSERT_TRUE(Set(link, "r", "2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), "[config]\nr=2\n");
+  EXPECT_EQ(dir.Listing(), "real tolvenar.dat");
+
+  std::filesystem::create_symlink("nowhere/x.dat", dir.File("dangling.dat"));
+  EXPECT_FALSE(Set(dir.File("dangling.dat"), "r", "2"));
+}
+
+TEST(ProfileFile, ReadOnlyFolderChangesNothing) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  ::chmod(file.c_str(), 0666);
+  ::chmod(dir.path().c_str(), 0555);
+  // The superuser may write anywhere; the check runs as an ordinary user.
+  const int status = InChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 2;
+    return Set(file, "r", "2") ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=1\n");
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+}
+
+TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  std::string big = "[config]\nr=1\n[data]\n";
+  for (int i = 1; i <= 2000; ++i) big += std::to_string(i) + "=Quotation number " + std::to_string(i) + "\n";
+  WriteBytes(file, big);
+  // A file size limit makes the write fail partway, as a full disk would.
+  const int status = InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return Set(file, "r", "2") ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(file), big);
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+}
+
+TEST(ProfileFile, RefusedInputChangesNothing) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  EXPECT_FALSE(Set(file, "r", "2\n[data]\n1=injected"));
+  EXPECT_FALSE(Set(file, "", "2"));
+  EXPECT_FALSE(win::WritePrivateProfileString("con]fig", "r", "2", file.c_str()));
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=1\n");
+}
+
+TEST(ProfileFile, RemovesEntriesAndSections) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\r\nr=1\r\nc=3\r\n[data]\r\n1=a\r\n");
+  ASSERT_TRUE(Set(file, "c", nullptr));
+  EXPECT_EQ(ReadBytes(file), "[config]\r\nr=1\r\n[data]\r\n1=a\r\n");
+  ASSERT_TRUE(win::WritePrivateProfileString("config", nullptr, nullptr, file.c_str()));
+  EXPECT_EQ(ReadBytes(file), "[data]\r\n1=a\r\n");
+  ASSERT_TRUE(win::WritePrivateProfileString("config", nullptr, nullptr, file.c_str()));
+  EXPECT_EQ(ReadBytes(file), "[data]\r\n1=a\r\n");
+}
+
+TEST(ProfileFile, LongValuesReadBackCutAt255Characters) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[data]\n1=" + std::string(300, 'q') + "\n");
+  EXPECT_EQ(win::GetPrivateProfileString("data", "1", "", file.c_str()), std::string(255, 'q'));
+}
+
+}  // namespace

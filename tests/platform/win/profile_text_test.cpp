@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/win/profile_text.h"
+
+namespace {
+
+using win::profile::Edit;
+
+std::string Apply(std::string text, const std::optional<Edit>& edit) {
+  if (edit) text.replace(edit->begin, edit->end - edit->begin, edit->insert);
+  return text;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  const char* section;
+  const char* key;
+  std::optional<std::string> value;
+};
+
+TEST(ProfileText, ReadingConventions) {
+  const ReadCase cases[] = {
+      {"plain", "[config]\nr=4\n", "config", "r", "4"},
+      {"letter case of names", "[CoNfIg]\nFACE=7\n", "config", "face", "7"},
+      {"blanks around names and value", "  [ config ]  \n  r  =  4  \n", "config", "r", "4"},
+      {"double quotes", "[s]\nk=\"a b\"\n", "s", "k", "a b"},
+      {"single quotes", "[s]\nk=' a '\n", "s", "k", " a "},
+      {"unequal quotes stay", "[s]\nk='a\"\n", "s", "k", "'a\""},
+      {"lone quote stays", "[s]\nk=\"\n", "s", "k", "\""},
+      {"comment line", "[s]\n;k=1\nk=2\n", "s", "k", "2"},
+      {"indented comment", "[s]\n   ;k=1\n", "s", "k", std::nullopt},
+      {"nothing after a value is a comment", "[s]\nk=1 ; one\n", "s", "k", "1 ; one"},
+      {"line without equals", "[s]\nk\n", "s", "k", std::nullopt},
+      {"empty value is found", "[s]\nk=\n", "s", "k", ""},
+      {"first of two equal keys", "[s]\nk=1\nK=2\n", "s", "k", "1"},
+      {"only the first equal section", "[s]\na=1\n[t]\n[S]\nk=2\n", "s", "k", std::nullopt},
+      {"key before any section", "k=1\n[s]\n", "s", "k", std::nullopt},
+      {"missing section", "[t]\nk=1\n", "s", "k", std::nullopt},
+      {"CRLF", "[s]\r\nk=1\r\nj=2\r\n", "s", "j", "2"},
+      {"lone CR", "[s]\rk=1\rj=2\r", "s", "j", "2"},
+      {"mixed line ends", "[s]\r\nk=1\rj=2\n", "s", "j", "2"},
+      {"no final line end", "[s]\nk=1", "s", "k", "1"},
+      {"byte-order mark", "\xEF\xBB\xBF[s]\nk=1\n", "s", "k", "1"},
+      {"section without closing bracket", "[s\nk=1\n", "s", "k", "1"},
+      {"text after the closing bracket", "[s] junk\nk=1\n", "s", "k", "1"},
+      {"equals in the value", "[s]\nk=a=b\n", "s", "k", "a=b"},
+      {"NUL bytes in other lines", std::string("[s]\nx=\0\0\nk=1\n", 13), "s", "k", "1"},
+      {"empty text", "", "s", "k", std::nullopt},
+  };
+  for (const ReadCase& c : cases) {
+    const auto found = win::profile::FindValue(c.text, c.section, c.key);
+    EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, c.value) << c.name;
+  }
+}
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+TEST(ProfileText, SetChangesOnlyTheNamedEntry) {
+  const WriteCase cases[] = {
+      {"in place, key spelling and neighbours kept",
+       "; mine\n[Config]\n  R = 4 ; old\nc=25\n\n[data]\n1=a\n",
+       "; mine\n[Config]\nR=5\nc=25\n\n[data]\n1=a\n"},
+      {"CRLF file keeps CRLF", "[config]\r\nr=4\r\n", "[config]\r\nr=5\r\n"},
+      {"new entry after the last entry of its section",
+       "[config]\nc=25\n\n; note\n[data]\n1=a\n", "[config]\nc=25\nr=5\n\n; note\n[data]\n1=a\n"},
+      {"new entry in an empty section", "[config]\n[data]\n", "[config]\nr=5\n[data]\n"},
+      {"new entry, CRLF", "[config]\r\nc=25\r\n", "[config]\r\nc=25\r\nr=5\r\n"},
+      {"new entry, lone CR", "[config]\rc=25\r", "[config]\rc=25\rr=5\r"},
+      {"new entry after a last line without line end", "[config]\nc=25", "[config]\nc=25\nr=5\n"},
+      {"new section at the end, no blank line", "[data]\n1=a\n", "[data]\n1=a\n[config]\nr=5\n"},
+      {"new section after a last line without line end", "[data]\n1=a",
+       "[data]\n1=a\n[config]\nr=5\n"},
+      {"new section in a CRLF file", "[data]\r\n1=a\r\n", "[data]\r\n1=a\r\n[config]\r\nr=5\r\n"},
+      {"empty file", "", "[config]\nr=5\n"},
+      {"junk and NUL bytes kept", std::string("\x01\x02junk\n\0\n[config]\nr=1\n", 22),
+       std::string("\x01\x02junk\n\0\n[config]\nr=5\n", 22)},
+      {"only the first equal key changes", "[config]\nr=1\nr=2\n", "[config]\nr=5\nr=2\n"},
+      {"byte-order mark kept", "\xEF\xBB\xBF[config]\nr=1\n", "\xEF\xBB\xBF[config]\nr=5\n"},
+  };
+  for (const WriteCase& c : cases)
+    EXPECT_EQ(Apply(c.before, win::profile::SetValue(c.before, "config", "r", "5")), c.after)
+        << c.name;
+}
+
+TEST(ProfileText, EqualValueIsNoChange) {
+  for (const char* text : {"[config]\nr=5\n", "[config]\n r = 5 \n", "[config]\nr='5'\n"})
+    EXPECT_FALSE(win::profile::SetValue(text, "config", "r", "5")) << text;
+}
+
+TEST(ProfileText, RemovingTakesJustItsLines) {
+  const std::string text = "top\n[a]\nk=1\n; c\nj=2\n[b]\nk=3\n";
+  EXPECT_EQ(Apply(text, win::profile::RemoveEntry(text, "a", "K")),
+            "top\n[a]\n; c\nj=2\n[b]\nk=3\n");
+  EXPECT_EQ(Apply(text, win::profile::RemoveSection(text, "A")), "top\n[b]\nk=3\n");
+  EXPECT_EQ(Apply(text, win::profile::RemoveSection(text, "b")), "top\n[a]\nk=1\n; c\nj=2\n");
+  EXPECT_FALSE(win::profile::RemoveEntry(text, "a", "x"));
+  EXPECT_FALSE(win::profile::RemoveEntry(text, "x", "k"));
+  EXPECT_FALSE(win::profile::RemoveSection(text, "x"));
+}
+
+TEST(ProfileText, RefusesWhatWouldChangeOtherEntries) {
+  EXPECT_FALSE(win::profile::IsStorableValue("1\nr=9"));
+  EXPECT_FALSE(win::profile::IsStorableValue("1\r"));
+  EXPECT_TRUE(win::profile::IsStorableValue(""));
+  for (const char* key : {"", "  ", "a=b", ";k", "[k", "k\n"})
+    EXPECT_FALSE(win::profile::IsStorableKey(key)) << key;
+  for (const char* section : {"", "a]b", "a\nb"})
+    EXPECT_FALSE(win::profile::IsStorableSection(section)) << section;
+  EXPECT_TRUE(win::profile::IsStorableKey("ccb2"));
+  EXPECT_TRUE(win::profile::IsStorableSection("config"));
+}
+
+}  // namespace
