@@ -120,6 +120,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 "WriteInt / copy (target <2)");
     for (int n : kSizes) {
       const std::string arg = "/" + std::to_string(n);
+      if (!times_.contains("ReadStrOfLastQuote" + arg) || !times_.contains("ScanBaseline" + arg) ||
+          !times_.contains("WriteIntOfR" + arg) || !times_.contains("CopyBaseline" + arg))
+        continue;  // left out by --benchmark_filter
       std::printf("%-8d %28.2f %30.2f\n", n,
                   times_.at("ReadStrOfLastQuote" + arg) / times_.at("ScanBaseline" + arg),
                   times_.at("WriteIntOfR" + arg) / times_.at("CopyBaseline" + arg));

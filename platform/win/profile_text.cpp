@@ -35,64 +35,87 @@ struct Line {
   std::size_t begin = 0;
   std::size_t content_end = 0;
   std::size_t end = 0;
-  Kind kind = Kind::kOther;
-  std::string_view name;   // section name or key, trimmed
-  std::string_view value;  // entry value, trimmed and unquoted
 };
 
+// Splits a text into lines at CRLF, LF or a lone CR. The next CR and the next
+// LF are each found once with memchr and kept until passed, so a text is
+// searched once for each, however its lines end.
 class LineScanner {
  public:
   explicit LineScanner(std::string_view text) : text_(text) {
     if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    next_lf_ = Find('\n');
+    next_cr_ = Find('\r');
   }
 
   bool Next(Line& line) {
-    if (pos_ >= text_.size()) return false;
-    const char* base = text_.data();
-    const std::size_t rest = text_.size() - pos_;
-    const char* lf = static_cast<const char*>(std::memchr(base + pos_, '\n', rest));
-    const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - base) : text_.size();
-    const char* cr = static_cast<const char*>(std::memchr(base + pos_, '\r', lf_at - pos_));
+    const std::size_t size = text_.size();
+    if (pos_ >= size) return false;
+    if (next_lf_ < pos_) next_lf_ = Find('\n');
+    if (next_cr_ < pos_) next_cr_ = Find('\r');
     line.begin = pos_;
-    if (cr) {
-      line.content_end = static_cast<std::size_t>(cr - base);
-      line.end = lf && line.content_end + 1 == lf_at ? lf_at + 1 : line.content_end + 1;
+    if (next_cr_ < next_lf_) {
+      line.content_end = next_cr_;
+      line.end = next_cr_ + 1 == next_lf_ && next_lf_ < size ? next_lf_ + 1 : next_cr_ + 1;
     } else {
-      line.content_end = lf_at;
-      line.end = lf ? lf_at + 1 : lf_at;
+      line.content_end = next_lf_;
+      line.end = next_lf_ < size ? next_lf_ + 1 : size;
     }
     pos_ = line.end;
-    Classify(line);
     return true;
   }
 
  private:
-  void Classify(Line& line) const {
-    std::string_view s = Trim(text_.substr(line.begin, line.content_end - line.begin));
-    line.kind = Kind::kOther;
-    if (s.empty() || s.front() == ';') return;
-    if (s.front() == '[') {
-      s.remove_prefix(1);
-      line.kind = Kind::kSection;
-      line.name = Trim(s.substr(0, s.find(']')));
-      return;
-    }
-    const std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos) return;
-    line.kind = Kind::kEntry;
-    line.name = Trim(s.substr(0, eq));
-    line.value = Unquote(Trim(s.substr(eq + 1)));
+  std::size_t Find(char c) const {
+    const void* at = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data())
+              : text_.size();
   }
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t next_lf_ = 0;
+  std::size_t next_cr_ = 0;
 };
+
+// What a line holds. Names are trimmed; a value is trimmed and unquoted.
+struct Meaning {
+  Kind kind = Kind::kOther;
+  std::string_view name;
+  std::string_view value;
+};
+
+std::string_view TextOf(std::string_view text, const Line& line) {
+  return text.substr(line.begin, line.content_end - line.begin);
+}
+
+Meaning Classify(std::string_view text, const Line& line) {
+  std::string_view s = Trim(TextOf(text, line));
+  if (s.empty() || s.front() == ';') return {};
+  if (s.front() == '[') {
+    s.remove_prefix(1);
+    return {Kind::kSection, Trim(s.substr(0, s.find(']'))), {}};
+  }
+  const std::size_t eq = s.find('=');
+  if (eq == std::string_view::npos) return {};
+  return {Kind::kEntry, Trim(s.substr(0, eq)), Unquote(Trim(s.substr(eq + 1)))};
+}
+
+// The cheap test that most lines of a long file need: only a section header
+// ends or starts the section being searched.
+bool IsSectionHeader(std::string_view text, const Line& line) {
+  std::size_t i = line.begin;
+  while (i < line.content_end && IsBlank(text[i])) ++i;
+  return i < line.content_end && text[i] == '[';
+}
 
 // Where a section and an entry of it stand in a text.
 struct Location {
   bool section_found = false;
   Line header;
   std::optional<Line> entry;       // the first entry with the key
+  std::string_view entry_key;      // its key as the file spells it
+  std::string_view entry_value;    // its value
   std::optional<Line> last_entry;  // the section's last entry
   std::size_t section_end = 0;     // start of the next section header, or text end
 };
@@ -106,18 +129,24 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
   Line line;
   bool inside = false;
   while (scanner.Next(line)) {
-    if (line.kind == Kind::kSection) {
+    if (!inside && !IsSectionHeader(text, line)) continue;
+    const Meaning meaning = Classify(text, line);
+    if (meaning.kind == Kind::kSection) {
       if (inside) {
         loc.section_end = line.begin;
         break;
       }
-      if (SameName(line.name, want_section)) {
+      if (SameName(meaning.name, want_section)) {
         inside = loc.section_found = true;
         loc.header = line;
       }
-    } else if (inside && line.kind == Kind::kEntry) {
+    } else if (meaning.kind == Kind::kEntry) {
       loc.last_entry = line;
-      if (!loc.entry && !want_key.empty() && SameName(line.name, want_key)) loc.entry = line;
+      if (!loc.entry && !want_key.empty() && SameName(meaning.name, want_key)) {
+        loc.entry = line;
+        loc.entry_key = meaning.name;
+        loc.entry_value = meaning.value;
+      }
     }
   }
   return loc;
@@ -149,11 +178,13 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
   Line line;
   bool inside = false;
   while (scanner.Next(line)) {
-    if (line.kind == Kind::kSection) {
+    if (!inside && !IsSectionHeader(text, line)) continue;
+    const Meaning meaning = Classify(text, line);
+    if (meaning.kind == Kind::kSection) {
       if (inside) return std::nullopt;
-      inside = SameName(line.name, want_section);
-    } else if (inside && line.kind == Kind::kEntry && SameName(line.name, want_key)) {
-      return line.value;
+      inside = SameName(meaning.name, want_section);
+    } else if (meaning.kind == Kind::kEntry && SameName(meaning.name, want_key)) {
+      return meaning.value;
     }
   }
   return std::nullopt;
@@ -164,10 +195,8 @@ std::optional<Edit> SetValue(std::string_view text, std::string_view section,
   const Location loc = Locate(text, section, key);
   const std::string_view eol = LineEndOf(text);
   if (loc.entry) {
-    std::string line = EntryLine(loc.entry->name, value);
-    const std::string_view old_line =
-        text.substr(loc.entry->begin, loc.entry->content_end - loc.entry->begin);
-    if (loc.entry->value == value || old_line == line) return std::nullopt;
+    std::string line = EntryLine(loc.entry_key, value);
+    if (loc.entry_value == value || TextOf(text, *loc.entry) == line) return std::nullopt;
     return Edit{loc.entry->begin, loc.entry->content_end, std::move(line)};
   }
   // A new line goes after `after`; if that line has no line end, it gets one.
