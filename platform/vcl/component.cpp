@@ -10,8 +10,12 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-  while (!components_.empty()) delete components_.back();  // each unlinks itself
+  DestroyComponents();
   if (owner_) std::erase(owner_->components_, this);
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) delete components_.back();  // each unlinks itself
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

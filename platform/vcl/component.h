@@ -24,6 +24,10 @@ class TComponent {
   // The owned component of that name (letter case ignored), or nullptr.
   TComponent* FindComponent(std::string_view name) const;
 
+ protected:
+  // Frees the owned components now, for owners whose own members they use.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   std::string name_;

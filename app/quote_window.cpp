@@ -1,0 +1,101 @@
+#include "app/quote_window.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/quote_window_form.h"
+#include "platform/rtl/utf8.h"
+#include "platform/vcl/application.h"
+#include "store/EasyINI_class.h"
+#include "store/data_file.h"
+
+using namespace vcl;
+namespace df = store::data_file;
+
+std::uint8_t FaceIndex = 0;
+std::uint8_t FrameColorIndex = 0;
+std::uint8_t FaceCycling = 0;
+std::uint8_t ColorCycling = 0;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+template <class T>
+T* Find(const TComponent& owner, const std::string& name) {
+  T* found = dynamic_cast<T*>(owner.FindComponent(name));
+  if (!found) throw std::runtime_error("form Form1 has no " + name);
+  return found;
+}
+
+// Shorter quotations start lower in the balloon.
+int LeadingCarriageReturns(std::size_t characters) {
+  if (characters == 0) return 0;
+  if (characters <= 90) return 3;
+  if (characters <= 180) return 2;
+  if (characters <= 225) return 1;
+  return 0;
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  RegisterIniEditorClass();
+  DefineMethod("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
+  DefineMethod("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
+  DefineMethod("FormClose",
+               TCloseEvent([this](TObject* s, TCloseAction& a) { FormClose(s, a); }));
+  Load(kQuoteWindowForm, [this] { BindComponents(); });
+}
+
+void TForm1::BindComponents() {
+  for (std::size_t i = 0; i < Images.size(); ++i)
+    Images[i] = Find<TImage>(*this, "Image" + std::to_string(i + 1));
+  Panel1 = Find<TPanel>(*this, "Panel1");
+  face = Find<TImage>(*this, "face");
+  msgballoon = Find<TImage>(*this, "msgballoon");
+  Quote = Find<TLabel>(*this, "Quote");
+  Shape1 = Find<TShape>(*this, "Shape1");
+  Timer1 = Find<TTimer>(*this, "Timer1");
+  IniEditor1 = Find<TIniEditor>(*this, "IniEditor1");
+}
+
+void TForm1::FormCreate(TObject*) {
+  Application->HintColor = clAqua;
+  std::int16_t quote_number = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteNumber, df::kDefaultQuoteNumber));
+  FaceCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFaceCycling, df::kDefaultCycling));
+  ColorCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kColorCycling, df::kDefaultCycling));
+  const std::int32_t display_time = IniEditor1->ReadInt(df::kConfig, df::kDisplayTime, df::kDefaultDisplayTime);
+  Timer1->SetInterval(std::uint16_t(std::uint32_t(display_time) * 1000u));
+  const std::int16_t quote_count = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteCount, df::kDefaultQuoteCount));
+
+  FrameColorIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFrameColor, df::kDefaultFrameColor));
+  if (ColorCycling == 1) ++FrameColorIndex;
+  if (FrameColorIndex < 1 || FrameColorIndex > df::kFrameColors.size()) FrameColorIndex = 1;
+  Shape1->Pen.Color = df::kFrameColors[FrameColorIndex - 1];
+  Shape1->Invalidate();
+
+  FaceIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFace, df::kDefaultFace));
+  if (FaceCycling == 1) ++FaceIndex;
+  if (FaceIndex < 1 || FaceIndex > df::kFaceCount) FaceIndex = 1;
+  face->Picture().Assign(Images[FaceIndex - 1]->Picture());
+
+  Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number), df::kMissingQuote));
+  const int returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
+  if (returns > 0) Quote->SetCaption(std::string(std::size_t(returns), '\r') + Quote->Caption());
+  Quote->SetVisible(true);
+
+  ++quote_number;
+  if (quote_number > quote_count) quote_number = 1;
+  IniEditor1->WriteInt(df::kConfig, df::kQuoteNumber, quote_number);
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  Timer1->SetEnabled(false);
+  Close();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  if (FaceCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFace, FaceIndex);
+  if (ColorCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The one seam between the class library and the display: windows that show
+// pixels the program composed itself, and the input they receive. Texts are
+// UTF-8; pixels are 0x00RRGGBB, row by row.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend/geometry.h"
+
+namespace backend {
+
+using WindowId = std::uint32_t;  // 0 is no window
+
+struct PixelView {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int stride = 0;  // pixels from one row to the next
+};
+
+enum class WindowKind {
+  Borderless,  // no decoration; takes the keyboard focus when shown
+  Dialog,      // decorated, fixed size, only a close button
+  Popup,       // a hint: above everything, never focused, not managed
+};
+
+struct WindowOptions {
+  WindowKind kind = WindowKind::Borderless;
+  Rect bounds = {};  // the client area in screen coordinates
+  bool stay_on_top = false;
+  std::string title = {};
+  std::optional<PixelView> icon = {};
+  WindowId transient_for = 0;  // gets the focus back when this one goes
+};
+
+enum class EventType {
+  KeyDown,
+  KeyUp,
+  MouseMove,
+  ButtonDown,
+  ButtonUp,
+  Paint,  // part of the window was exposed; Present it again
+  CloseRequest,
+  FocusGained,
+  FocusLost,
+};
+// (Not Expose and FocusIn: Xlib defines those names as macros.)
+
+enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+struct Event {
+  EventType type = EventType::Paint;
+  WindowId window = 0;
+  int vk = 0;              // virtual_keys.h; 0 for a key that has none
+  unsigned modifiers = 0;  // Modifier bits held when it happened
+  std::string text = {};   // what a KeyDown types, if anything
+  Point pos = {};          // pointer, client coordinates
+  Point screen = {};       // pointer, screen coordinates
+  int button = 0;          // 1 left, 2 middle, 3 right
+  Rect area = {};          // Paint: the client part to present again
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual Size ScreenSize() = 0;
+
+  virtual WindowId CreateWindow(const WindowOptions& options) = 0;
+  virtual void DestroyWindow(WindowId window) = 0;
+  // Showing maps and raises; a Borderless or Dialog window also takes the
+  // keyboard focus, again when shown while already visible.
+  virtual void ShowWindow(WindowId window, bool show) = 0;
+  virtual void SetBounds(WindowId window, Rect client) = 0;
+  virtual void SetTitle(WindowId window, std::string_view title) = 0;
+
+  // Copies the `dirty` part of the composed client area to the window in one
+  // step, so nothing half-drawn is ever seen.
+  virtual void Present(WindowId window, const PixelView& whole_client,
+                       Rect dirty) = 0;
+  // What the screen shows in `area` now, Width() * Height() pixels into
+  // `out`; false when `area` is not wholly on the screen.
+  virtual bool CaptureScreen(Rect area, std::uint32_t* out) = 0;
+  virtual Point CursorPos() = 0;
+
+  virtual std::optional<Event> PollEvent() = 0;
+  // Returns when an event may be pending or the timeout has passed, whichever
+  // comes first; it may also return early with nothing pending.
+  virtual void WaitForEvent(std::chrono::milliseconds timeout) = 0;
+  virtual std::chrono::milliseconds Now() = 0;  // monotonic
+
+  virtual void Beep() = 0;
+};
+
+// The X server named by $DISPLAY; nullptr and the reason when there is none.
+std::unique_ptr<Backend> CreateX11Backend(std::string& error);
+
+}  // namespace backend

@@ -1,0 +1,68 @@
+// The process-wide font cache behind FindFont: one FreeType library, one
+// fontconfig match per family and style, one sized face per request.
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "platform/backend/fonts/face_match.h"
+#include "platform/backend/fonts/font.h"
+#include "platform/backend/fonts/font_face.h"
+
+namespace backend::fonts {
+namespace {
+
+struct LibraryDeleter {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+using LibraryPtr = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
+
+LibraryPtr StartFreeType() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
+  return LibraryPtr(library);
+}
+
+class Registry {
+ public:
+  Registry() : library_(StartFreeType()) {}
+
+  const Font* Find(const FontRequest& request) {
+    const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
+    return fonts_.emplace(key, Open(request)).first->second.get();
+  }
+
+ private:
+  // A request that cannot be served is remembered as nullptr, so it is not
+  // retried on every paint.
+  std::unique_ptr<Font> Open(const FontRequest& request) {
+    if (!library_ || !configuration_.Loaded()) return nullptr;
+    const std::optional<FaceFile>& file = Match(request);
+    if (!file) return nullptr;
+    std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request.height);
+    if (!face) return nullptr;
+    return std::make_unique<Font>(std::move(face));
+  }
+
+  const std::optional<FaceFile>& Match(const FontRequest& request) {
+    const auto key = std::make_tuple(request.family, request.bold, request.italic);
+    if (auto found = matches_.find(key); found != matches_.end()) return found->second;
+    return matches_.emplace(key, MatchFace(request.family, request.bold, request.italic))
+        .first->second;
+  }
+
+  FontConfiguration configuration_;
+  LibraryPtr library_;
+  std::map<std::tuple<std::string, bool, bool>, std::optional<FaceFile>> matches_;
+  // Declared last: its faces are released before the library.
+  std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
+};
+
+}  // namespace
+
+const Font* FindFont(const FontRequest& request) {
+  static Registry registry;
+  return registry.Find(request);
+}
+
+}  // namespace backend::fonts

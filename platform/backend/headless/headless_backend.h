@@ -1,0 +1,97 @@
+#pragma once
+// A display that exists only in memory, for tests of the whole program: a
+// virtual screen, a virtual clock that starts at 0 and a script of timed
+// actions. When the program waits with nothing to do, the clock jumps to the
+// end of the wait or to the next scripted action, whichever is first, and the
+// actions due then run; a run that waits seconds takes no real time.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/timeline.h"
+
+namespace backend {
+
+class HeadlessBackend : public Backend {
+ public:
+  static constexpr std::uint32_t kDesktopColour = 0x008080;
+
+  explicit HeadlessBackend(Size screen = {1024, 768});
+
+  // The script.
+  void At(std::chrono::milliseconds time, std::function<void()> action);
+  // KeyDown (with `text`) and KeyUp to the focused window; lost if none is.
+  void PressKey(int vk, unsigned modifiers = 0, std::string text = {});
+  // MouseMove to the topmost visible window under `screen`, if any.
+  void MoveMouse(Point screen);
+  // Moves there, then ButtonDown and ButtonUp to the window under it.
+  void Click(Point screen, int button = 1);
+  // What the window manager sends when the user closes a window.
+  void RequestClose(WindowId window);
+
+  // Inspection. Ids must be of live windows.
+  std::vector<WindowId> Windows() const;  // bottom of the stack first
+  bool IsVisible(WindowId window) const;
+  Rect Bounds(WindowId window) const;
+  const std::string& Title(WindowId window) const;
+  WindowKind Kind(WindowId window) const;
+  WindowId FocusedWindow() const { return focused_; }
+  // The last presented client pixels, Bounds().Width() per row.
+  const std::vector<std::uint32_t>& Pixels(WindowId window) const;
+  // The desktop colour, then the visible windows from the bottom up.
+  std::vector<std::uint32_t> ScreenPixels() const;
+  int BeepCount() const { return beeps_; }
+  // PNG pictures of the same, to look at; false when writing fails.
+  bool SaveWindowPng(WindowId window, const std::filesystem::path& path) const;
+  bool SaveScreenPng(const std::filesystem::path& path) const;
+
+  Size ScreenSize() override { return screen_; }
+  WindowId CreateWindow(const WindowOptions& options) override;
+  void DestroyWindow(WindowId window) override;
+  void ShowWindow(WindowId window, bool show) override;
+  void SetBounds(WindowId window, Rect client) override;
+  void SetTitle(WindowId window, std::string_view title) override;
+  void Present(WindowId window, const PixelView& whole_client,
+               Rect dirty) override;
+  bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  Point CursorPos() override { return cursor_; }
+  std::optional<Event> PollEvent() override;
+  void WaitForEvent(std::chrono::milliseconds timeout) override;
+  std::chrono::milliseconds Now() override { return now_; }
+  void Beep() override { ++beeps_; }
+
+ private:
+  struct Window {
+    WindowOptions options;
+    bool visible = false;
+    std::vector<std::uint32_t> pixels;
+  };
+
+  const Window* Find(WindowId id) const;
+  Window* Find(WindowId id);
+  void Raise(WindowId id);
+  void Focus(WindowId id);
+  void FocusAwayFrom(WindowId id);
+  WindowId TopmostAt(Point screen) const;
+  void Post(EventType type, WindowId window, Event event = {});
+  void PostPointer(EventType type, int button);
+
+  Size screen_;
+  std::chrono::milliseconds now_{0};
+  Timeline timeline_;
+  std::map<WindowId, Window> windows_;
+  std::vector<WindowId> stacking_;  // bottom first
+  WindowId next_id_ = 1;
+  WindowId focused_ = 0;
+  Point cursor_;
+  std::deque<Event> events_;
+  int beeps_ = 0;
+};
+
+}  // namespace backend

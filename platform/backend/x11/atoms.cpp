@@ -1,0 +1,24 @@
+#include "platform/backend/x11/atoms.h"
+
+namespace backend::x11 {
+
+Atoms InternAtoms(Display* display) {
+  static constexpr const char* kNames[kAtomCount] = {
+      "WM_PROTOCOLS",
+      "WM_DELETE_WINDOW",
+      "_MOTIF_WM_HINTS",
+      "_NET_WM_STATE",
+      "_NET_WM_STATE_ABOVE",
+      "_NET_WM_NAME",
+      "UTF8_STRING",
+      "_NET_WM_ICON",
+      "_NET_WM_WINDOW_TYPE",
+      "_NET_WM_WINDOW_TYPE_DIALOG",
+  };
+  Atoms atoms{};
+  XInternAtoms(display, const_cast<char**>(kNames), kAtomCount, False,
+               atoms.data());
+  return atoms;
+}
+
+}  // namespace backend::x11

@@ -1,0 +1,24 @@
+#pragma once
+// Pictures to and from the X server. The backend runs only on screens whose
+// pixels are laid out as ours (0x00RRGGBB in 32 bits, in this machine's byte
+// order), so pixels travel without conversion.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "platform/backend/backend.h"
+
+namespace backend::x11 {
+
+bool HasOurPixelLayout(Display* display);
+
+// The `area` part of `picture` to the same place in `window`.
+void PutPixels(Display* display, Window window, const PixelView& picture,
+               const Rect& area);
+
+// What `window` shows in `area` (window coordinates) into `out`, one row of
+// area.Width() after another; false when the server refuses.
+bool GetPixels(Display* display, Window window, const Rect& area,
+               std::uint32_t* out);
+
+}  // namespace backend::x11

@@ -1,0 +1,176 @@
+#include "platform/backend/x11/window_setup.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend::x11 {
+namespace {
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | FocusChangeMask |
+                            StructureNotifyMask;
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifFunctions = 1, kMotifDecorations = 2;
+constexpr long kMotifFuncMove = 4, kMotifFuncClose = 32;
+constexpr long kMotifDecorBorder = 2, kMotifDecorTitle = 8;
+
+constexpr long kNetWmStateAdd = 1;
+constexpr long kSourceApplication = 1;
+
+void SetLongs(Display* display, Window window, Atom property, Atom type,
+              const long* values, int count) {
+  XChangeProperty(display, window, property, type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), count);
+}
+
+void SetText(Display* display, Window window, Atom property, Atom type,
+             std::string_view text) {
+  XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+}
+
+// The UTF-8 text in Latin-1; nothing when it holds a character beyond it
+// (or is not UTF-8).
+std::optional<std::string> Latin1(std::string_view utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      text += static_cast<char>(lead);
+      continue;
+    }
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 == utf8.size()) return {};
+    const auto next = static_cast<unsigned char>(utf8[++i]);
+    if ((next & 0xC0) != 0x80) return {};
+    text += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
+  }
+  return text;
+}
+
+void SetDecoration(Display* display, const Atoms& atoms, Window window,
+                   WindowKind kind) {
+  long hints[5] = {kMotifDecorations, 0, 0, 0, 0};
+  if (kind == WindowKind::Dialog) {
+    hints[0] |= kMotifFunctions;
+    hints[1] = kMotifFuncMove | kMotifFuncClose;
+    hints[2] = kMotifDecorBorder | kMotifDecorTitle;
+  }
+  SetLongs(display, window, atoms[kMotifWmHints], atoms[kMotifWmHints], hints,
+           5);
+}
+
+void SetManagedProperties(Display* display, const Atoms& atoms, Window window,
+                          const WindowOptions& options) {
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(display, window, &hints);
+
+  char name[] = "tolven", res_class[] = "Tolvenar";
+  XClassHint class_hint{name, res_class};
+  XSetClassHint(display, window, &class_hint);
+
+  Atom protocols[] = {atoms[kWmDeleteWindow]};
+  XSetWMProtocols(display, window, protocols, 1);
+
+  SetPlacement(display, window, options.bounds);
+  SetDecoration(display, atoms, window, options.kind);
+  if (options.kind == WindowKind::Dialog) {
+    const long type = static_cast<long>(atoms[kNetWmWindowTypeDialog]);
+    SetLongs(display, window, atoms[kNetWmWindowType], XA_ATOM, &type, 1);
+  }
+  if (options.transient_for != 0)
+    XSetTransientForHint(display, window, options.transient_for);
+}
+
+// _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, one long each.
+void SetIcon(Display* display, const Atoms& atoms, Window window,
+             const PixelView& icon) {
+  std::vector<long> data{icon.width, icon.height};
+  for (int y = 0; y < icon.height; ++y)
+    for (int x = 0; x < icon.width; ++x)
+      data.push_back(static_cast<long>(0xFF000000u |
+                                       icon.pixels[y * icon.stride + x]));
+  SetLongs(display, window, atoms[kNetWmIcon], XA_CARDINAL, data.data(),
+           static_cast<int>(data.size()));
+}
+
+}  // namespace
+
+Window CreateXWindow(Display* display, const Atoms& atoms,
+                     const WindowOptions& options) {
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = kEventMask;
+  // A hint is never managed: it stands where it is put, undecorated, and the
+  // window manager cannot give it the focus.
+  attributes.override_redirect = options.kind == WindowKind::Popup;
+  // No background: the server never clears what the program paints, so
+  // nothing flickers between an expose and the next Present.
+  attributes.background_pixmap = None;
+  const Rect& b = options.bounds;
+  const Window window = XCreateWindow(
+      display, DefaultRootWindow(display), b.left, b.top,
+      static_cast<unsigned>(std::max(b.Width(), 1)),
+      static_cast<unsigned>(std::max(b.Height(), 1)), 0, CopyFromParent,
+      InputOutput, CopyFromParent,
+      CWEventMask | CWOverrideRedirect | CWBackPixmap, &attributes);
+  SetTitle(display, atoms, window, options.title);
+  if (options.icon) SetIcon(display, atoms, window, *options.icon);
+  if (options.kind != WindowKind::Popup)
+    SetManagedProperties(display, atoms, window, options);
+  if (options.stay_on_top) SetAboveState(display, atoms, window);
+  return window;
+}
+
+void SetTitle(Display* display, const Atoms& atoms, Window window,
+              std::string_view title) {
+  SetText(display, window, atoms[kNetWmName], atoms[kUtf8String], title);
+  // WM_NAME is Latin-1 by the old convention; a title beyond it goes there as
+  // UTF-8, which current window managers read too.
+  if (const auto latin1 = Latin1(title))
+    SetText(display, window, XA_WM_NAME, XA_STRING, *latin1);
+  else
+    SetText(display, window, XA_WM_NAME, atoms[kUtf8String], title);
+}
+
+void SetPlacement(Display* display, Window window, const Rect& client) {
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize |
+                PWinGravity;
+  hints.x = client.left;
+  hints.y = client.top;
+  hints.width = hints.min_width = hints.max_width = client.Width();
+  hints.height = hints.min_height = hints.max_height = client.Height();
+  // The position is that of the client area, whatever frame goes round it.
+  hints.win_gravity = StaticGravity;
+  XSetWMNormalHints(display, window, &hints);
+}
+
+void SetAboveState(Display* display, const Atoms& atoms, Window window) {
+  const long above = static_cast<long>(atoms[kNetWmStateAbove]);
+  SetLongs(display, window, atoms[kNetWmState], XA_ATOM, &above, 1);
+}
+
+void RequestAbove(Display* display, const Atoms& atoms, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atoms[kNetWmState];
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kNetWmStateAdd;
+  event.xclient.data.l[1] = static_cast<long>(atoms[kNetWmStateAbove]);
+  event.xclient.data.l[3] = kSourceApplication;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace backend::x11

@@ -1,0 +1,315 @@
+#include "platform/backend/x11/x11_backend.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "platform/backend/x11/atoms.h"
+#include "platform/backend/x11/keys.h"
+#include "platform/backend/x11/pixels.h"
+#include "platform/backend/x11/text_input.h"
+#include "platform/backend/x11/window_setup.h"
+
+namespace backend::x11 {
+namespace {
+
+// Failed requests are expected and harmless here (the focus given to a
+// window that was unmapped meanwhile, a capture off the screen); Xlib's
+// default handler would end the program for them.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
+
+struct XWindow {
+  Window xid = None;
+  WindowKind kind = WindowKind::Borderless;
+  bool stay_on_top = false;
+  WindowId owner = 0;
+  bool shown = false;   // as the program asked
+  bool mapped = false;  // as the server last told
+  bool focus_when_mapped = false;
+};
+
+Point Where(int x, int y) { return {x, y}; }
+
+class X11Backend final : public Backend {
+ public:
+  X11Backend(DisplayPtr display, const Atoms& atoms)
+      : display_(std::move(display)), atoms_(atoms), text_(display_.get()) {}
+
+  Size ScreenSize() override {
+    const int screen = DefaultScreen(display_.get());
+    return {DisplayWidth(display_.get(), screen),
+            DisplayHeight(display_.get(), screen)};
+  }
+
+  WindowId CreateWindow(const WindowOptions& options) override {
+    XWindow w;
+    w.xid = CreateXWindow(display_.get(), atoms_, options);
+    w.kind = options.kind;
+    w.stay_on_top = options.stay_on_top;
+    w.owner = options.transient_for;
+    const auto id = static_cast<WindowId>(w.xid);
+    windows_.emplace(id, w);
+    XFlush(display_.get());
+    return id;
+  }
+
+  void DestroyWindow(WindowId id) override {
+    XWindow* w = Find(id);
+    if (!w) return;
+    HandFocusBack(id, *w);
+    text_.Forget(w->xid);
+    XDestroyWindow(display_.get(), w->xid);
+    windows_.erase(id);
+    XFlush(display_.get());
+  }
+
+  void ShowWindow(WindowId id, bool show) override {
+    XWindow* w = Find(id);
+    if (!w) return;
+    Display* d = display_.get();
+    if (!show) {
+      if (!w->shown) return;
+      w->shown = w->focus_when_mapped = false;
+      XWithdrawWindow(d, w->xid, DefaultScreen(d));
+      HandFocusBack(id, *w);
+    } else {
+      const bool focusable = w->kind != WindowKind::Popup;
+      if (!w->shown) {
+        w->shown = true;
+        w->focus_when_mapped = focusable;
+        // Read by a window manager when it takes the window on; once the
+        // window is managed the property is the manager's, and withdrawing
+        // it clears it, so it is set afresh for every mapping.
+        if (w->stay_on_top) SetAboveState(d, atoms_, w->xid);
+        XMapRaised(d, w->xid);
+      } else {
+        XRaiseWindow(d, w->xid);
+        if (focusable) Focus(*w);
+      }
+      if (w->stay_on_top) RequestAbove(d, atoms_, w->xid);
+    }
+    XFlush(d);
+  }
+
+  void SetBounds(WindowId id, Rect client) override {
+    XWindow* w = Find(id);
+    if (!w) return;
+    if (w->kind != WindowKind::Popup)
+      SetPlacement(display_.get(), w->xid, client);
+    XMoveResizeWindow(display_.get(), w->xid, client.left, client.top,
+                      static_cast<unsigned>(std::max(client.Width(), 1)),
+                      static_cast<unsigned>(std::max(client.Height(), 1)));
+    XFlush(display_.get());
+  }
+
+  void SetTitle(WindowId id, std::string_view title) override {
+    if (XWindow* w = Find(id)) {
+      x11::SetTitle(display_.get(), atoms_, w->xid, title);
+      XFlush(display_.get());
+    }
+  }
+
+  void Present(WindowId id, const PixelView& whole_client,
+               Rect dirty) override {
+    XWindow* w = Find(id);
+    if (!w) return;
+    const Rect area =
+        Intersect(dirty, RectAt({}, {whole_client.width, whole_client.height}));
+    if (area.IsEmpty()) return;
+    PutPixels(display_.get(), w->xid, whole_client, area);
+    XFlush(display_.get());
+  }
+
+  bool CaptureScreen(Rect area, std::uint32_t* out) override {
+    if (area.IsEmpty() || Intersect(area, RectAt({}, ScreenSize())) != area)
+      return false;
+    return GetPixels(display_.get(), DefaultRootWindow(display_.get()), area,
+                     out);
+  }
+
+  Point CursorPos() override {
+    Window root, child;
+    int root_x = 0, root_y = 0, x, y;
+    unsigned mask;
+    XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &root,
+                  &child, &root_x, &root_y, &x, &y, &mask);
+    return {root_x, root_y};
+  }
+
+  std::optional<Event> PollEvent() override {
+    while (XPending(display_.get()) > 0) {
+      XEvent e;
+      XNextEvent(display_.get(), &e);
+      if (text_.Filter(e)) continue;
+      if (auto event = Translate(e)) return event;
+    }
+    return std::nullopt;
+  }
+
+  void WaitForEvent(std::chrono::milliseconds timeout) override {
+    if (XPending(display_.get()) > 0) return;  // also sends what is queued
+    pollfd fd{ConnectionNumber(display_.get()), POLLIN, 0};
+    poll(&fd, 1,
+         static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+             timeout.count(), 0, INT_MAX)));
+  }
+
+  std::chrono::milliseconds Now() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+
+  void Beep() override {
+    XBell(display_.get(), 0);
+    XFlush(display_.get());
+  }
+
+ private:
+  XWindow* Find(WindowId id) {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  void Focus(const XWindow& w) {
+    XSetInputFocus(display_.get(), w.xid, RevertToParent, CurrentTime);
+  }
+
+  // The server refuses the focus to a window that is not viewable yet, and
+  // under a window manager the client can be mapped before its frame is; so
+  // the focus is given at the mapping or, failing that, the first expose.
+  void FocusOnceViewable(XWindow& w) {
+    if (!w.focus_when_mapped) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_.get(), w.xid, &attributes) ||
+        attributes.map_state != IsViewable)
+      return;
+    w.focus_when_mapped = false;
+    Focus(w);
+  }
+
+  // A focused window that hides or goes gives the focus to its owner.
+  void HandFocusBack(WindowId id, const XWindow& w) {
+    if (focused_ != id) return;
+    focused_ = 0;
+    const XWindow* owner = Find(w.owner);
+    if (owner && owner->shown && owner->mapped) Focus(*owner);
+  }
+
+  std::optional<Event> Translate(XEvent& e) {
+    const auto id = static_cast<WindowId>(e.xany.window);
+    XWindow* w = Find(id);
+    if (!w) return std::nullopt;
+    Event event;
+    event.window = id;
+    switch (e.type) {
+      case KeyPress:
+      case KeyRelease: {
+        event.type = e.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
+        KeySym typed = NoSymbol;
+        XLookupString(&e.xkey, nullptr, 0, &typed, nullptr);
+        event.vk = VirtualKey(typed, XLookupKeysym(&e.xkey, 0));
+        event.modifiers = Modifiers(e.xkey.state);
+        if (e.type == KeyPress) event.text = text_.Typed(e.xkey);
+        event.pos = Where(e.xkey.x, e.xkey.y);
+        event.screen = Where(e.xkey.x_root, e.xkey.y_root);
+        return event;
+      }
+      case ButtonPress:
+      case ButtonRelease:
+        // 4 and up are the wheel and extra buttons, which the program lacks.
+        if (e.xbutton.button < Button1 || e.xbutton.button > Button3)
+          return std::nullopt;
+        event.type = e.type == ButtonPress ? EventType::ButtonDown
+                                           : EventType::ButtonUp;
+        event.button = static_cast<int>(e.xbutton.button);
+        event.modifiers = Modifiers(e.xbutton.state);
+        event.pos = Where(e.xbutton.x, e.xbutton.y);
+        event.screen = Where(e.xbutton.x_root, e.xbutton.y_root);
+        return event;
+      case MotionNotify:
+        event.type = EventType::MouseMove;
+        event.modifiers = Modifiers(e.xmotion.state);
+        event.pos = Where(e.xmotion.x, e.xmotion.y);
+        event.screen = Where(e.xmotion.x_root, e.xmotion.y_root);
+        return event;
+      case Expose:
+        FocusOnceViewable(*w);
+        event.type = EventType::Paint;
+        event.area = RectAt(Where(e.xexpose.x, e.xexpose.y),
+                            {e.xexpose.width, e.xexpose.height});
+        return event;
+      case ClientMessage:
+        if (e.xclient.message_type != atoms_[kWmProtocols] ||
+            static_cast<Atom>(e.xclient.data.l[0]) != atoms_[kWmDeleteWindow])
+          return std::nullopt;
+        event.type = EventType::CloseRequest;
+        return event;
+      case FocusIn:
+      case FocusOut:
+        // Grabs and the pointer's passing focus do not move the keyboard.
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab ||
+            e.xfocus.detail == NotifyPointer ||
+            e.xfocus.detail == NotifyInferior)
+          return std::nullopt;
+        if (e.type == FocusIn) {
+          event.type = EventType::FocusGained;
+          focused_ = id;
+        } else {
+          event.type = EventType::FocusLost;
+          if (focused_ == id) focused_ = 0;
+        }
+        return event;
+      case MapNotify:
+        w->mapped = true;
+        FocusOnceViewable(*w);
+        return std::nullopt;
+      case UnmapNotify:
+        w->mapped = false;
+        return std::nullopt;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  DisplayPtr display_;
+  Atoms atoms_;
+  TextInput text_;
+  std::map<WindowId, XWindow> windows_;
+  WindowId focused_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    error = "DISPLAY is not set: no X server to show the window on";
+    return nullptr;
+  }
+  DisplayPtr display(XOpenDisplay(name), &XCloseDisplay);
+  if (!display) {
+    error = std::string("cannot open the X display \"") + name + "\"";
+    return nullptr;
+  }
+  if (!HasOurPixelLayout(display.get())) {
+    error = "the X screen is not 24-bit true colour";
+    return nullptr;
+  }
+  XSetErrorHandler(IgnoreError);
+  // A held key repeats as presses without releases between them, as the
+  // program's keyboard handling expects.
+  XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
+  const Atoms atoms = InternAtoms(display.get());
+  return std::make_unique<X11Backend>(std::move(display), atoms);
+}
+
+}  // namespace backend::x11

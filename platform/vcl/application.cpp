@@ -1,0 +1,142 @@
+#include "platform/vcl/application.h"
+
+#include <algorithm>
+
+#include "platform/vcl/forms/form.h"
+#include "platform/vcl/timer.h"
+#include "platform/win/help.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+TShiftState ShiftOf(unsigned modifiers) {
+  TShiftState shift = 0;
+  if (modifiers & backend::kShift) shift |= ssShift;
+  if (modifiers & backend::kCtrl) shift |= ssCtrl;
+  if (modifiers & backend::kAlt) shift |= ssAlt;
+  return shift;
+}
+
+UINT ButtonMessage(int button, bool down) {
+  switch (button) {
+    case 1:
+      return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 2:
+      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  }
+}
+
+// The messages an event from the display stands for.
+std::vector<TMsg> MessagesOf(const backend::Event& event) {
+  TMsg m{.hwnd = event.window, .shift = ShiftOf(event.modifiers)};
+  const LPARAM at = MakeLParam(event.pos.x, event.pos.y);
+  switch (event.type) {
+    case backend::EventType::KeyDown: {
+      std::vector<TMsg> out;
+      if (event.vk != 0) out.push_back({m.hwnd, WM_KEYDOWN, WPARAM(event.vk), 0, m.shift});
+      for (unsigned char c : event.text) out.push_back({m.hwnd, WM_CHAR, c, 0, m.shift});
+      return out;
+    }
+    case backend::EventType::KeyUp:
+      if (event.vk == 0) return {};
+      return {{m.hwnd, WM_KEYUP, WPARAM(event.vk), 0, m.shift}};
+    case backend::EventType::MouseMove:
+      return {{m.hwnd, WM_MOUSEMOVE, 0, at, m.shift}};
+    case backend::EventType::ButtonDown:
+      return {{m.hwnd, ButtonMessage(event.button, true), 0, at, m.shift}};
+    case backend::EventType::ButtonUp:
+      return {{m.hwnd, ButtonMessage(event.button, false), 0, at, m.shift}};
+    case backend::EventType::Paint:
+      return {{m.hwnd, WM_PAINT, 0, 0, m.shift}};
+    case backend::EventType::CloseRequest:
+      return {{m.hwnd, WM_CLOSE, 0, 0, m.shift}};
+    case backend::EventType::FocusGained:
+      return {{m.hwnd, WM_SETFOCUS, 0, 0, m.shift}};
+    case backend::EventType::FocusLost:
+      return {{m.hwnd, WM_KILLFOCUS, 0, 0, m.shift}};
+  }
+  return {};
+}
+
+}  // namespace
+
+TApplication::TApplication(backend::Backend& display) : TComponent(nullptr), display_(display) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();  // the forms still use the display
+  Application = nullptr;
+}
+
+void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
+
+void TApplication::Run() {
+  if (!main_form_) return;
+  main_form_->Show();
+  while (!terminated_) {
+    HandleMessages();
+    if (terminated_) break;
+    display_.WaitForEvent(TimeToNextTimer());
+  }
+}
+
+void TApplication::ProcessMessages() { HandleMessages(); }
+
+void TApplication::HandleMessages() {
+  FireDueTimers();
+  while (!terminated_) {
+    std::optional<backend::Event> event = display_.PollEvent();
+    if (!event) break;
+    for (TMsg& message : MessagesOf(*event)) Dispatch(message);
+  }
+  PaintChangedWindows();
+}
+
+void TApplication::Dispatch(TMsg& message) {
+  const auto found = windows_.find(message.hwnd);
+  if (found != windows_.end()) found->second->WndProc(message);
+}
+
+void TApplication::FireDueTimers() {
+  const std::chrono::milliseconds now = display_.Now();
+  // A handler may add or remove timers: go over a copy, checking each.
+  const std::vector<TTimer*> timers = timers_;
+  for (TTimer* timer : timers)
+    if (std::ranges::find(timers_, timer) != timers_.end() && timer->Running() &&
+        timer->Due() <= now)
+      timer->Fire();
+}
+
+std::chrono::milliseconds TApplication::TimeToNextTimer() const {
+  std::chrono::milliseconds wait{60'000};
+  const std::chrono::milliseconds now = display_.Now();
+  for (const TTimer* timer : timers_)
+    if (timer->Running())
+      wait = std::min(wait, std::max(std::chrono::milliseconds{0}, timer->Due() - now));
+  return wait;
+}
+
+void TApplication::PaintChangedWindows() {
+  for (const auto& [window, form] : windows_)
+    if (form->NeedsPaint()) form->PaintWindow();
+}
+
+void TApplication::HelpContext(int context) {
+  win::WinHelp(0, HelpFile.c_str(), win::HELP_CONTEXT, std::uint32_t(context));
+}
+
+void TApplication::SetIcon(const IndexedImage& icon) { icon_.LoadFromIndexed(icon); }
+
+std::optional<backend::PixelView> TApplication::Icon() const {
+  if (icon_.Empty()) return std::nullopt;
+  const PixelBuffer& pixels = icon_.Pixels();
+  return backend::PixelView{pixels.Row(0), pixels.Width(), pixels.Height(), pixels.Width()};
+}
+
+}  // namespace vcl

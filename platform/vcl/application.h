@@ -1,0 +1,81 @@
+#pragma once
+// TApplication: the program's one application object. It owns the forms and
+// the display, and runs the message loop: events from the display become
+// window messages, which go to the form they are for; timers tick from the
+// display's clock; windows that changed are composed and presented before
+// the loop waits.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/graphics/bitmap.h"
+#include "platform/vcl/graphics/color.h"
+#include "platform/vcl/messages.h"
+
+namespace vcl {
+
+class TForm;
+class TTimer;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(backend::Backend& display);
+  ~TApplication() override;
+
+  std::string Title;
+  std::string HelpFile;
+  TColor HintColor = clInfoBk;
+  bool ShowHint = true;
+
+  // Makes a form owned by the application; the first one is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    if (!main_form_) main_form_ = reference;
+  }
+  TForm* MainForm() const { return main_form_; }
+
+  // Shows the main form and handles messages until it has closed.
+  void Run();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  // Handles every message that is pending, without waiting.
+  void ProcessMessages();
+
+  // Opens the help file at a topic (HELP_CONTEXT).
+  void HelpContext(int context);
+
+  void SetIcon(const IndexedImage& icon);
+  std::optional<backend::PixelView> Icon() const;
+
+  // The layer's own business.
+  backend::Backend& Display() { return display_; }
+  void RegisterWindow(HWND window, TForm* form) { windows_[window] = form; }
+  void UnregisterWindow(HWND window) { windows_.erase(window); }
+  void AddTimer(TTimer* timer) { timers_.push_back(timer); }
+  void RemoveTimer(TTimer* timer);
+
+ private:
+  // One round: the due timers, the pending events, then painting.
+  void HandleMessages();
+  void Dispatch(TMsg& message);
+  void FireDueTimers();
+  void PaintChangedWindows();
+  std::chrono::milliseconds TimeToNextTimer() const;
+
+  backend::Backend& display_;
+  TForm* main_form_ = nullptr;
+  bool terminated_ = false;
+  std::map<HWND, TForm*> windows_;
+  std::vector<TTimer*> timers_;
+  TBitmap icon_;
+};
+
+// The application object while one exists.
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,55 @@
+#include "platform/vcl/controls/control.h"
+
+#include "platform/vcl/controls/win_control.h"
+#include "platform/vcl/forms/form.h"
+
+namespace vcl {
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() { SetParent(nullptr); }
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) {
+    Invalidate();
+    parent_->Remove(this);
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->Insert(this);
+    Invalidate();
+  }
+}
+
+TForm* TControl::ParentForm() {
+  TControl* control = this;
+  while (control->parent_) control = control->parent_;
+  return dynamic_cast<TForm*>(control);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  const TRect bounds{left, top, left + width, top + height};
+  if (bounds == bounds_) return;
+  Invalidate();
+  bounds_ = bounds;
+  BoundsChanged();
+  Invalidate();
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (parent_) parent_->AlignControls();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Invalidate();
+}
+
+void TControl::Invalidate() {
+  if (TForm* form = ParentForm()) form->InvalidateWindow();
+}
+
+}  // namespace vcl

@@ -1,0 +1,68 @@
+#pragma once
+// TControl: something visible inside a window, at its bounds in its
+// parent's client area. Controls have no windows of their own: the form
+// paints them, in creation order, into its one off-screen buffer.
+#include <string>
+
+#include "platform/vcl/component.h"
+#include "platform/vcl/events.h"
+#include "platform/vcl/graphics/canvas.h"
+#include "platform/vcl/graphics/color.h"
+#include "platform/vcl/graphics/font.h"
+#include "platform/vcl/graphics/geometry.h"
+
+namespace vcl {
+
+class TWinControl;
+class TForm;
+
+enum class TAlign { alNone, alClient };
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+  TForm* ParentForm();
+
+  int Left() const { return bounds_.Left; }
+  int Top() const { return bounds_.Top; }
+  int Width() const { return bounds_.Width(); }
+  int Height() const { return bounds_.Height(); }
+  TRect BoundsRect() const { return bounds_; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+  void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+  void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+  void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  TColor Color = clBtnFace;
+  TFont Font;
+  std::string Hint;
+  bool ShowHint = false;
+  bool ParentShowHint = true;
+  int Tag = 0;
+
+  // Marks the window for painting again.
+  void Invalidate();
+  // Draws the control on `canvas`, whose (0, 0) is its top-left corner.
+  virtual void Paint(TCanvas& canvas) { (void)canvas; }
+
+ protected:
+  virtual void BoundsChanged() {}
+
+ private:
+  TWinControl* parent_ = nullptr;
+  TRect bounds_;
+  TAlign align_ = TAlign::alNone;
+  bool visible_ = true;
+};
+
+}  // namespace vcl

@@ -1,0 +1,29 @@
+#include "platform/vcl/controls/image.h"
+
+namespace vcl {
+
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 105, 105);
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::SetAutoSize(bool value) {
+  auto_size_ = value;
+  PictureChanged();
+}
+
+void TImage::PictureChanged() {
+  if (auto_size_ && !picture_.Bitmap().Empty())
+    SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  Invalidate();
+}
+
+void TImage::Paint(TCanvas& canvas) {
+  const TBitmap& bitmap = picture_.Bitmap();
+  if (bitmap.Empty()) return;
+  const int x = Center ? (Width() - bitmap.Width()) / 2 : 0;
+  const int y = Center ? (Height() - bitmap.Height()) / 2 : 0;
+  canvas.Draw(x, y, bitmap);
+}
+
+}  // namespace vcl

@@ -1,0 +1,29 @@
+#pragma once
+// TImage: shows a picture, drawn as it is. With AutoSize it takes the
+// picture's size; with Center the picture stands in the middle of it.
+#include "platform/vcl/controls/control.h"
+#include "platform/vcl/graphics/picture.h"
+
+namespace vcl {
+
+class TImage : public TControl {
+ public:
+  explicit TImage(TComponent* owner);
+
+  TPicture& Picture() { return picture_; }
+  const TPicture& Picture() const { return picture_; }
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool value);
+  bool Center = false;
+  TNotifyEvent OnClick;
+
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  void PictureChanged();
+
+  TPicture picture_;
+  bool auto_size_ = false;
+};
+
+}  // namespace vcl

@@ -1,0 +1,55 @@
+#include "platform/vcl/controls/label.h"
+
+#include "platform/rtl/short_string.h"
+#include "platform/vcl/graphics/pixel_buffer.h"
+#include "platform/vcl/graphics/text_layout.h"
+
+namespace vcl {
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 65, 17);
+  Font.Color = clWindowText;
+}
+
+void TLabel::SetCaption(std::string caption) {
+  caption_ = rtl::ShortString(caption);
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetAutoSize(bool value) {
+  auto_size_ = value;
+  AdjustBounds();
+}
+
+unsigned TLabel::Format() const {
+  unsigned format = DT_EXPANDTABS;
+  if (WordWrap) format |= DT_WORDBREAK;
+  if (!ShowAccelChar) format |= DT_NOPREFIX;
+  if (Alignment == TAlignment::taCenter) format |= DT_CENTER;
+  if (Alignment == TAlignment::taRightJustify) format |= DT_RIGHT;
+  return format;
+}
+
+void TLabel::AdjustBounds() {
+  if (!auto_size_) return;
+  PixelBuffer none(0, 0, 0);
+  TCanvas measure(none);
+  measure.Font = Font;
+  TRect rect{0, 0, WordWrap ? Width() : 0, 0};
+  measure.DrawText(caption_.empty() ? " " : caption_, rect, Format() | DT_CALCRECT);
+  SetBounds(Left(), Top(), rect.Width(), rect.Height());
+}
+
+void TLabel::Paint(TCanvas& canvas) {
+  TRect rect{0, 0, Width(), Height()};
+  if (!Transparent) {
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = Color;
+    canvas.FillRect(rect);
+  }
+  canvas.Font = Font;
+  canvas.DrawText(caption_, rect, Format());
+}
+
+}  // namespace vcl

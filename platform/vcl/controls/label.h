@@ -1,0 +1,37 @@
+#pragma once
+// TLabel: a text. With ShowAccelChar an "&" underlines the next character and
+// "&&" shows one "&"; tabs are expanded; a line break or carriage return
+// starts a new line; WordWrap breaks lines between words.
+#include <string>
+
+#include "platform/vcl/controls/control.h"
+
+namespace vcl {
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* owner);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);  // cut to 255 characters
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool value);
+  bool WordWrap = false;
+  bool Transparent = false;
+  bool ShowAccelChar = true;
+  TAlignment Alignment = TAlignment::taLeftJustify;
+
+  void Paint(TCanvas& canvas) override;
+  // Fits the size to the text, as AutoSize does after every change.
+  void AdjustBounds();
+
+ private:
+  unsigned Format() const;
+
+  std::string caption_;
+  bool auto_size_ = true;
+};
+
+}  // namespace vcl

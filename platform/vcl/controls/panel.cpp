@@ -1,0 +1,41 @@
+#include "platform/vcl/controls/panel.h"
+
+namespace vcl {
+namespace {
+
+void Bevel(TCanvas& canvas, TRect& rect, TPanelBevel bevel, int width) {
+  if (bevel == TPanelBevel::bvNone) return;
+  const bool raised = bevel == TPanelBevel::bvRaised;
+  Frame3D(canvas, rect, raised ? clBtnHighlight : clBtnShadow,
+          raised ? clBtnShadow : clBtnHighlight, width);
+}
+
+}  // namespace
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+
+void TPanel::SetBorderStyle(TBorderStyle style) {
+  border_style_ = style;
+  BoundsChanged();
+  Invalidate();
+}
+
+int TPanel::BorderThickness() const { return border_style_ == TBorderStyle::bsSingle ? 1 : 0; }
+
+void TPanel::Paint(TCanvas& canvas) {
+  TRect rect{0, 0, Width(), Height()};
+  if (border_style_ == TBorderStyle::bsSingle) {
+    canvas.Brush.Style = bsClear;
+    canvas.Pen = {.Color = clWindowFrame, .Width = 1};
+    canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    rect = ClientRect();
+  }
+  Bevel(canvas, rect, BevelOuter, BevelWidth);
+  Frame3D(canvas, rect, Color, Color, BorderWidth);
+  Bevel(canvas, rect, BevelInner, BevelWidth);
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = Color;
+  canvas.FillRect(rect);
+}
+
+}  // namespace vcl

@@ -1,0 +1,21 @@
+#pragma once
+// TShape: a rectangle drawn with its pen and brush, its outline lying
+// wholly inside the control's bounds whatever the pen's width.
+#include "platform/vcl/controls/control.h"
+
+namespace vcl {
+
+enum class TShapeType { stRectangle };
+
+class TShape : public TControl {
+ public:
+  explicit TShape(TComponent* owner);
+
+  TShapeType Shape = TShapeType::stRectangle;
+  TPen Pen;
+  TBrush Brush;
+
+  void Paint(TCanvas& canvas) override;
+};
+
+}  // namespace vcl

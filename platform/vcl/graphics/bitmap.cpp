@@ -1,0 +1,35 @@
+#include "platform/vcl/graphics/bitmap.h"
+
+#include "platform/vcl/graphics/canvas.h"
+
+namespace vcl {
+
+TBitmap::TBitmap() : pixels_(0, 0, 0) {}
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+  pixels_.Resize(width, height, 0xFFFFFF);
+  canvas_.reset();
+}
+
+void TBitmap::LoadFromIndexed(const IndexedImage& image) {
+  PixelBuffer pixels(image.width, image.height, 0);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);
+  pixels_ = std::move(pixels);
+  canvas_.reset();
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  pixels_ = source.pixels_;
+  canvas_.reset();
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(pixels_);
+  return *canvas_;
+}
+
+}  // namespace vcl

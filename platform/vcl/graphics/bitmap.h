@@ -1,0 +1,49 @@
+#pragma once
+// TBitmap: an off-screen picture of 0x00RRGGBB pixels with a canvas to draw
+// on it. Pictures kept as 4-bit device-independent bitmaps are expanded
+// through their palette when loaded; the program's pictures are drawn as they
+// are, with no transparent colour.
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/vcl/graphics/pixel_buffer.h"
+
+namespace vcl {
+
+class TCanvas;
+
+// A 4-bit device-independent bitmap: one palette index per pixel, top row first.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint32_t, 16> palette;  // 0x00RRGGBB
+  const std::uint8_t* indices = nullptr;       // width * height entries
+};
+
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return pixels_.Width(); }
+  int Height() const { return pixels_.Height(); }
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+  // New pixels are white, as a new bitmap's are.
+  void SetSize(int width, int height);
+
+  void LoadFromIndexed(const IndexedImage& image);
+  void Assign(const TBitmap& source);
+
+  TCanvas& Canvas();
+  const PixelBuffer& Pixels() const { return pixels_; }
+  PixelBuffer& Pixels() { return pixels_; }
+
+ private:
+  PixelBuffer pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,33 @@
+#pragma once
+// What fills areas: a solid colour, or an 8 x 8 pattern repeated from the
+// canvas's logical origin, so a control's pattern does not shift with its position.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/vcl/graphics/color.h"
+
+namespace vcl {
+
+class TBitmap;
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush {
+ public:
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+
+  // Copies the bitmap's top-left 8 x 8 pixels (a smaller bitmap is tiled)
+  // as the pattern; nullptr or an empty bitmap returns to the solid colour.
+  void SetBitmap(const TBitmap* bitmap);
+  bool HasBitmap() const { return pattern_.has_value(); }
+
+  // The pixel the brush puts at logical (x, y).
+  std::uint32_t PixelAt(int x, int y) const;
+
+ private:
+  std::optional<std::array<std::uint32_t, 64>> pattern_;
+};
+
+}  // namespace vcl

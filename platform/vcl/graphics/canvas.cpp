@@ -1,0 +1,142 @@
+#include "platform/vcl/graphics/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/backend/fonts/font.h"
+#include "platform/vcl/graphics/bitmap.h"
+#include "platform/vcl/graphics/text_layout.h"
+
+namespace vcl {
+namespace {
+
+const backend::fonts::Font* Resolve(const TFont& font) {
+  return backend::fonts::FindFont({.family = font.Name,
+                                   .height = font.Height,
+                                   .bold = (font.Style & fsBold) != 0,
+                                   .italic = (font.Style & fsItalic) != 0});
+}
+
+}  // namespace
+
+TCanvas::TCanvas(PixelBuffer& pixels)
+    : TCanvas(pixels, {0, 0}, {0, 0, pixels.Width(), pixels.Height()}) {}
+
+TCanvas::TCanvas(PixelBuffer& pixels, TPoint origin, TRect clip)
+    : pixels_(pixels), origin_(origin), clip_(Intersect(clip, {0, 0, pixels.Width(), pixels.Height()})) {}
+
+std::uint32_t TCanvas::Pixel(int x, int y) const {
+  x += origin_.X;
+  y += origin_.Y;
+  return pixels_.Contains(x, y) ? pixels_.At(x, y) : 0;
+}
+
+void TCanvas::SetPixel(int x, int y, std::uint32_t rgb) {
+  FillClipped({x + origin_.X, y + origin_.Y, x + origin_.X + 1, y + origin_.Y + 1}, rgb);
+}
+
+void TCanvas::FillClipped(TRect device, std::uint32_t rgb) {
+  device = Intersect(device, clip_);
+  if (device.IsEmpty()) return;
+  for (int y = device.Top; y < device.Bottom; ++y)
+    std::fill(pixels_.Row(y) + device.Left, pixels_.Row(y) + device.Right, rgb);
+}
+
+void TCanvas::FillBrush(TRect device) {
+  if (Brush.Style == bsClear) return;
+  if (!Brush.HasBitmap()) return FillClipped(device, Brush.PixelAt(0, 0));
+  device = Intersect(device, clip_);
+  for (int y = device.Top; y < device.Bottom; ++y)
+    for (int x = device.Left; x < device.Right; ++x) pixels_.Set(x, y, Brush.PixelAt(x, y));
+}
+
+void TCanvas::FillRect(const TRect& rect) { FillBrush(Offset(rect, origin_.X, origin_.Y)); }
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  const TRect device = Offset({left, top, right, bottom}, origin_.X, origin_.Y);
+  FillBrush(device);
+  if (Pen.Style == psClear || device.IsEmpty()) return;
+  const int w = std::max(1, Pen.Width);
+  const int before = w / 2;  // a band covers [line - before, line - before + w)
+  const std::uint32_t rgb = ColorToPixel(Pen.Color);
+  const int l = device.Left - before, t = device.Top - before;
+  const int r = device.Right - 1 - before + w, b = device.Bottom - 1 - before + w;
+  FillClipped({l, t, r, t + w}, rgb);
+  FillClipped({l, b - w, r, b}, rgb);
+  FillClipped({l, t, l + w, b}, rgb);
+  FillClipped({r - w, t, r, b}, rgb);
+}
+
+void TCanvas::LineTo(int x, int y) {
+  const std::uint32_t rgb = ColorToPixel(Pen.Color);
+  int x0 = pen_pos_.X, y0 = pen_pos_.Y;
+  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  int error = dx + dy;
+  while ((x0 != x || y0 != y) && Pen.Style != psClear) {
+    SetPixel(x0, y0, rgb);
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x0 += sx;
+    if (twice <= dx) error += dx, y0 += sy;
+  }
+  pen_pos_ = {x, y};
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  MoveTo(points[0].X, points[0].Y);
+  for (const TPoint& p : points.subspan(1)) LineTo(p.X, p.Y);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  const PixelBuffer& source = bitmap.Pixels();
+  const TRect device = Offset({x, y, x + source.Width(), y + source.Height()}, origin_.X, origin_.Y);
+  const TRect visible = Intersect(device, clip_);
+  if (visible.IsEmpty()) return;
+  for (int row = visible.Top; row < visible.Bottom; ++row) {
+    const std::uint32_t* from = source.Row(row - device.Top) + (visible.Left - device.Left);
+    std::copy_n(from, visible.Width(), pixels_.Row(row) + visible.Left);
+  }
+}
+
+int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned format) {
+  const backend::fonts::Font* font = Resolve(Font);
+  if (!font) return 0;
+  const backend::fonts::GlyphSurface surface{.pixels = pixels_.Row(0),
+                                             .stride = pixels_.Width(),
+                                             .clip_left = clip_.Left,
+                                             .clip_top = clip_.Top,
+                                             .clip_right = clip_.Right,
+                                             .clip_bottom = clip_.Bottom};
+  TRect device = Offset(rect, origin_.X, origin_.Y);
+  const int height = DrawTextBox(clip_.IsEmpty() ? nullptr : &surface, *font,
+                                 ColorToPixel(Font.Color), (Font.Style & fsUnderline) != 0, text,
+                                 device, format);
+  rect = Offset(device, -origin_.X, -origin_.Y);
+  return height;
+}
+
+int TCanvas::TextWidth(std::string_view text) {
+  const backend::fonts::Font* font = Resolve(Font);
+  return font ? vcl::TextWidth(*font, text) : 0;
+}
+
+int TCanvas::TextHeight(std::string_view) {
+  const backend::fonts::Font* font = Resolve(Font);
+  return font ? font->Metrics().height : 0;
+}
+
+void Frame3D(TCanvas& canvas, TRect& rect, TColor top_left, TColor bottom_right, int width) {
+  for (int ring = 0; ring < width; ++ring) {
+    const int l = rect.Left, t = rect.Top, r = rect.Right - 1, b = rect.Bottom - 1;
+    canvas.Pen.Color = top_left;
+    const TPoint upper[] = {{l, b}, {l, t}, {r, t}};
+    canvas.Polyline(upper);
+    canvas.Pen.Color = bottom_right;
+    const TPoint lower[] = {{r, t}, {r, b}, {l - 1, b}};
+    canvas.Polyline(lower);
+    rect = {rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,70 @@
+#pragma once
+// TCanvas: drawing on a block of pixels with a pen, a brush and a font.
+// Coordinates are logical: (0, 0) is `origin` in the pixels, so a control
+// draws at its own coordinates inside its window's buffer. Nothing is drawn
+// outside the clip rectangle. Right and bottom edges are exclusive.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/vcl/graphics/brush.h"
+#include "platform/vcl/graphics/font.h"
+#include "platform/vcl/graphics/geometry.h"
+#include "platform/vcl/graphics/pen.h"
+#include "platform/vcl/graphics/pixel_buffer.h"
+
+namespace vcl {
+
+class TBitmap;
+
+class TCanvas {
+ public:
+  explicit TCanvas(PixelBuffer& pixels);
+  // Logical (0, 0) at `origin` of the pixels; drawing only inside `clip`,
+  // both in the pixels' coordinates.
+  TCanvas(PixelBuffer& pixels, TPoint origin, TRect clip);
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // In logical coordinates.
+  TRect ClipRect() const { return Offset(clip_, -origin_.X, -origin_.Y); }
+  PixelBuffer& Target() { return pixels_; }
+  TRect ToDevice(const TRect& logical) const { return Offset(logical, origin_.X, origin_.Y); }
+
+  std::uint32_t Pixel(int x, int y) const;  // 0 outside the pixels
+  void SetPixel(int x, int y, std::uint32_t rgb);
+
+  void FillRect(const TRect& rect);
+  // Outline in the pen (a pen of width w covers w pixels across each side,
+  // centred on it, the extra pixel outwards), inside in the brush.
+  void Rectangle(int left, int top, int right, int bottom);
+  void MoveTo(int x, int y) { pen_pos_ = {x, y}; }
+  // Draws from the pen position up to, not including, (x, y).
+  void LineTo(int x, int y);
+  void Polyline(std::span<const TPoint> points);
+  void Draw(int x, int y, const TBitmap& bitmap);
+
+  // The text routine of the whole layer: DT_ format flags as the system's
+  // DrawText. Returns the height of the text.
+  int DrawText(std::string_view text, TRect& rect, unsigned format);
+  int TextWidth(std::string_view text);
+  int TextHeight(std::string_view text);
+
+ private:
+  void FillClipped(TRect device, std::uint32_t rgb);
+  void FillBrush(TRect device);
+
+  PixelBuffer& pixels_;
+  TPoint origin_;
+  TRect clip_;  // in the pixels' coordinates
+  TPoint pen_pos_;
+};
+
+// The two-colour 3-D edge of the platform's look: `width` rings, each with
+// its top and left sides in `top_left` and its bottom and right sides in
+// `bottom_right`. Shrinks `rect` by `width` on every side.
+void Frame3D(TCanvas& canvas, TRect& rect, TColor top_left, TColor bottom_right, int width);
+
+}  // namespace vcl

@@ -1,0 +1,48 @@
+#pragma once
+// Window messages by number, as the system numbers them, and the message
+// record that the application's queue carries.
+#include <cstdint>
+
+#include "platform/backend/backend.h"
+#include "platform/vcl/events.h"
+
+namespace vcl {
+
+using UINT = std::uint32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using HWND = backend::WindowId;
+
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+
+constexpr LPARAM MakeLParam(int low, int high) {
+  return LPARAM(std::uint32_t(std::uint16_t(low)) | (std::uint32_t(std::uint16_t(high)) << 16));
+}
+constexpr int LowWord(LPARAM value) { return std::int16_t(value & 0xFFFF); }
+constexpr int HighWord(LPARAM value) { return std::int16_t((value >> 16) & 0xFFFF); }
+
+struct TMsg {
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  // The modifiers held when the message was made: what the system's
+  // GetKeyState would tell its receiver.
+  TShiftState shift = 0;
+};
+
+}  // namespace vcl

@@ -1,0 +1,31 @@
+#include "platform/vcl/timer.h"
+
+#include "platform/vcl/application.h"
+
+namespace vcl {
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+  Application->AddTimer(this);
+  Restart();
+}
+
+TTimer::~TTimer() { Application->RemoveTimer(this); }
+
+void TTimer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Restart();
+}
+
+void TTimer::SetInterval(std::uint16_t interval) {
+  interval_ = interval;
+  Restart();
+}
+
+void TTimer::Restart() { due_ = Application->Display().Now() + std::chrono::milliseconds(interval_); }
+
+void TTimer::Fire() {
+  due_ = Application->Display().Now() + std::chrono::milliseconds(interval_);
+  if (OnTimer) OnTimer(this);
+}
+
+}  // namespace vcl

@@ -1,0 +1,79 @@
+#include "platform/win/help.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "platform/win/directories.h"
+
+extern char** environ;
+
+namespace win {
+namespace {
+
+std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+bool IsUnreserved(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+// Starts the viewer in a grandchild, so that it is never waited for and
+// leaves no zombie behind.
+bool StartDetached(const std::string& program, const std::string& argument) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
+                    nullptr};
+    pid_t viewer;
+    ::_exit(::posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? 0
+                                                                                            : 1);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> InstalledHelpPage(std::string_view help_file) {
+  const std::size_t slash = help_file.find_last_of("\\/");
+  std::string_view name = slash == std::string_view::npos ? help_file : help_file.substr(slash + 1);
+  name = name.substr(0, name.rfind('.'));
+  if (name.empty()) return std::nullopt;
+  std::string page = Folder(GetModuleFileName());
+  for (unsigned char c : name) page += char(std::tolower(c));
+  page += ".html";
+  struct stat st;
+  if (::stat(page.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return page;
+}
+
+std::string HelpAddress(std::string_view page, std::uint32_t topic) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (unsigned char c : page) {
+    if (IsUnreserved(c)) {
+      address += char(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 15];
+    }
+  }
+  return address + "#" + std::to_string(topic);
+}
+
+bool WinHelp(std::uint32_t, const char* help_file, unsigned command, std::uint32_t data) {
+  if (command != HELP_CONTEXT || !help_file) return false;
+  const std::optional<std::string> page = InstalledHelpPage(help_file);
+  if (!page) return false;
+  return StartDetached("xdg-open", HelpAddress(*page, data));
+}
+
+}  // namespace win

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the whole program on a headless screen. The data file lies beside
+// the test executable, where the program looks for it, so the tests that
+// use it take turns (CTest's RESOURCE_LOCK).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/backend/headless/headless_backend.h"
+
+namespace app_test {
+
+class QuoteWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The data file; absent unless written.
+  static std::string DataFile();
+  void WriteData(const std::string& content);
+  std::string ReadData() const;
+  bool DataExists() const;
+
+  // Starts the program; `during` runs at `at` into the run, with the quote
+  // window up. Returns when the program has ended, `ended_at` into the run.
+  void Run(const std::function<void()>& during = {},
+           std::chrono::milliseconds at = std::chrono::milliseconds{100});
+
+  // The quote window as the screen shows it.
+  backend::WindowId QuoteWindowId() const;
+  std::uint32_t PixelAt(int x, int y) const;
+
+  backend::HeadlessBackend screen{{1024, 768}};
+  std::chrono::milliseconds ended_at{-1};
+};
+
+}  // namespace app_test

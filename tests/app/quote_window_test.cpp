@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <vector>
+#include <string>
+
+#include "app/quote_window.h"
+#include "assets/pictures.h"
+#include "platform/backend/virtual_keys.h"
+#include "store/data_file.h"
+#include "tests/app/quote_window_fixture.h"
+
+namespace app_test {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+// Where the frame and the face stand in the window: the panel's client area
+// begins inside its 1-pixel border.
+constexpr int kFrameX = 7, kFrameY = 7;
+constexpr int kFaceX = 10, kFaceY = 69;
+
+std::string Config(const std::string& entries) { return "[config]\n" + entries + "[data]\n"; }
+
+// Which face picture the window shows, 0 if none of them.
+int ShownFace(const std::function<std::uint32_t(int, int)>& pixel) {
+  for (int n = 1; n <= 23; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "face%02d", n);
+    const assets::IndexedPicture* picture = assets::FindPicture(name);
+    bool same = true;
+    for (int y = 0; y < 32 && same; ++y)
+      for (int x = 0; x < 32 && same; ++x)
+        same = pixel(kFaceX + x, kFaceY + y) ==
+               assets::kPalette[picture->pixels[std::size_t(y) * 32 + x]];
+    if (same) return n;
+  }
+  return 0;
+}
+
+TEST_F(QuoteWindowTest, FirstStartWithoutDataFile) {
+  std::string caption, data_during;
+  int face = -1;
+  std::uint32_t frame = 0;
+  Run([&] {
+    const backend::WindowId id = QuoteWindowId();
+    EXPECT_TRUE(screen.IsVisible(id));
+    EXPECT_EQ(screen.Bounds(id), (backend::Rect{307, 302, 717, 466}));
+    EXPECT_EQ(screen.Title(id), "Tolvenar v1.0");
+    EXPECT_EQ(screen.FocusedWindow(), id);
+    caption = Form1->Quote->Caption();
+    face = ShownFace([&](int x, int y) { return PixelAt(x, y); });
+    frame = PixelAt(kFrameX, kFrameY);
+    data_during = ReadData();
+  });
+  EXPECT_EQ(caption, "\r\r\rFile Error - Contact Tech Support");
+  EXPECT_EQ(face, 1);
+  EXPECT_EQ(frame, kRed);
+  // "r" is stored before the window is first shown.
+  EXPECT_EQ(data_during, "[config]\nr=2\n");
+  EXPECT_EQ(ended_at, milliseconds{5000});
+  EXPECT_EQ(ReadData(), "[config]\nr=2\n");
+}
+
+TEST_F(QuoteWindowTest, ShowsTheStoredQuotationAndStoresTheNext) {
+  struct Case {
+    const char* r;
+    const char* c;
+    const char* shown_key;
+    const char* stored_r;
+  };
+  const Case cases[] = {
+      {"1", "25", "1", "2"},   {"3", "3", "3", "1"},     {"7", "5", "7", "1"},
+      {"0", "25", "0", "1"},   {"26", "25", "26", "1"},  {"65537", "25", "1", "2"},
+      {"-3", "25", "-3", "-2"}, {"x", "y", "1", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("r=") + c.r + " c=" + c.c);
+    WriteData(std::string("[config]\nr=") + c.r + "\nc=" + c.c + "\n[data]\n" + c.shown_key +
+              "=shown\n");
+    std::string caption;
+    Run([&] { caption = Form1->Quote->Caption(); });
+    EXPECT_EQ(caption, "\r\r\rshown");
+    EXPECT_NE(ReadData().find(std::string("\nr=") + c.stored_r + "\n"), std::string::npos)
+        << ReadData();
+  }
+}
+
+TEST_F(QuoteWindowTest, ShorterQuotationsStartLower) {
+  struct Case {
+    std::string text;
+    int returns;
+  };
+  const std::string e_acute = "\xC3\xA9";  // two bytes, one character
+  std::string ninety_e;
+  for (int i = 0; i < 90; ++i) ninety_e += e_acute;
+  const Case cases[] = {
+      {"", 0},
+      {"a", 3},
+      {std::string(90, 'a'), 3},
+      {std::string(91, 'a'), 2},
+      {std::string(180, 'a'), 2},
+      {std::string(181, 'a'), 1},
+      {std::string(225, 'a'), 1},
+      {std::string(226, 'a'), 0},
+      {ninety_e, 3},
+      {std::string(300, 'a'), 0},  // read as its first 255 characters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    WriteData(Config("r=1\n") + "1=" + c.text + "\n");
+    std::string caption;
+    Run([&] { caption = Form1->Quote->Caption(); });
+    const std::string expected_text = c.text.substr(0, 255);
+    EXPECT_EQ(caption, std::string(std::size_t(c.returns), '\r') + expected_text);
+  }
+}
+
+TEST_F(QuoteWindowTest, AnAmpersandUnderlinesTheNextCharacterAndTwoShowOne) {
+  auto shown = [&](const std::string& quote) {
+    WriteData(Config("r=1\n") + "1=" + quote + "\n");
+    std::vector<std::uint32_t> pixels;
+    Run([&] { pixels = screen.Pixels(QuoteWindowId()); });
+    return pixels;
+  };
+  const int width = 410;
+  // The rows on which two windows differ.
+  auto differing_rows = [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    std::set<int> rows;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) rows.insert(int(i) / width);
+    return rows;
+  };
+  const auto plain = shown("xy"), underlined = shown("x&y"), doubled = shown("x&&y");
+  const std::set<int> underline_rows = differing_rows(plain, underlined);
+  ASSERT_FALSE(underline_rows.empty());
+  EXPECT_LE(*underline_rows.rbegin() - *underline_rows.begin(), 1) << "only an underline is added";
+  // One "&" is drawn, a whole glyph high, and no underline.
+  EXPECT_GT(differing_rows(plain, doubled).size(), 5u);
+  EXPECT_NE(doubled, underlined);
+}
+
+TEST_F(QuoteWindowTest, FrameColourAndItsCycling) {
+  struct Case {
+    const char* entries;
+    std::uint32_t shown;
+    std::optional<std::string> stored_f;  // written at close
+  };
+  const Case cases[] = {
+      {"f=7\nccb2=1\n", kRed, "1"},   {"f=3\nccb2=1\n", kBlue, "4"},
+      {"f=3\nccb2=0\n", kYellow, {}}, {"f=0\n", kRed, {}},
+      {"f=264\nccb2=0\n", kRed, {}},  {"f=2\nccb2=257\n", kYellow, "3"},
+      {"f=2\nccb2=2\n", 0x00FF00, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    WriteData(Config(std::string("r=1\n") + c.entries));
+    std::uint32_t frame = 0;
+    std::string before_close;
+    Run([&] {
+      frame = PixelAt(kFrameX, kFrameY);
+      before_close = ReadData();
+    });
+    EXPECT_EQ(frame, c.shown);
+    if (c.stored_f) {
+      EXPECT_NE(ReadData().find("\nf=" + *c.stored_f + "\n"), std::string::npos) << ReadData();
+    } else {
+      EXPECT_EQ(ReadData(), before_close);
+    }
+  }
+}
+
+TEST_F(QuoteWindowTest, FaceAndItsCycling) {
+  struct Case {
+    const char* entries;
+    int shown;
+    std::optional<std::string> stored_face;
+  };
+  const Case cases[] = {
+      {"face=23\nccb=1\n", 1, "1"}, {"face=0\nccb=0\n", 1, {}}, {"face=7\n", 7, {}},
+      {"face=5\nccb=2\n", 5, {}},   {"face=5\nccb=257\n", 6, "6"}, {"face=279\n", 23, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    WriteData(Config(std::string("r=1\n") + c.entries));
+    int face = -1;
+    std::string before_close;
+    Run([&] {
+      face = ShownFace([&](int x, int y) { return PixelAt(x, y); });
+      before_close = ReadData();
+    });
+    EXPECT_EQ(face, c.shown);
+    if (c.stored_face) {
+      EXPECT_NE(ReadData().find("\nface=" + *c.stored_face + "\n"), std::string::npos)
+          << ReadData();
+    } else {
+      EXPECT_EQ(ReadData(), before_close);
+    }
+  }
+}
+
+TEST_F(QuoteWindowTest, DisplayTimeIsTheLow16BitsOfItsMilliseconds) {
+  struct Case {
+    const char* t;
+    milliseconds closes_at;
+  };
+  const Case cases[] = {{"3", milliseconds{3000}},
+                        {"60", milliseconds{60000}},
+                        {"100", milliseconds{100000 % 65536}},
+                        {"junk", milliseconds{5000}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    WriteData(Config(std::string("t=") + c.t + "\n"));
+    Run();
+    EXPECT_EQ(ended_at, c.closes_at);
+  }
+}
+
+TEST_F(QuoteWindowTest, DisplayTimeZeroKeepsTheWindowUp) {
+  WriteData(Config("t=0\n"));
+  bool visible_after_ten_minutes = false;
+  Run(
+      [&] {
+        visible_after_ten_minutes = screen.IsVisible(QuoteWindowId());
+        Form1->Close();
+      },
+      milliseconds{600'000});
+  EXPECT_TRUE(visible_after_ten_minutes);
+  EXPECT_EQ(ended_at, milliseconds{600'000});
+}
+
+TEST_F(QuoteWindowTest, ReadOnlyDataFileIsShownAndLeftAlone) {
+  const std::string content = Config("r=4\n") + "4=kept\n";
+  WriteData(content);
+  std::filesystem::permissions(DataFile(), std::filesystem::perms::owner_read);
+  std::string caption;
+  Run([&] { caption = Form1->Quote->Caption(); });
+  EXPECT_EQ(caption, "\r\r\rkept");
+  EXPECT_EQ(ReadData(), content);
+}
+
+}  // namespace
+}  // namespace app_test

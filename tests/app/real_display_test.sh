@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The program on a real X server, looked at and driven as a user would:
+# with no display at all, on a bare server, and under a window manager.
+#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+set -euo pipefail
+program=$1 help_page=$2 sample=$3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # check WHAT CONDITION...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+install_copy() {  # a fresh install of the program in $work/$1
+  mkdir -p "$work/$1"
+  cp "$program" "$help_page" "$sample" "$work/$1"/
+}
+
+start_server() {  # sets DISPLAY to a new server of 1024 x 768
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+wait_for_window() {  # prints the id of the window titled $1
+  for _ in $(seq 100); do
+    xdotool search --name "^$1\$" 2>/dev/null | head -n 1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A stand-in for the desktop's viewer that notes what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/calls"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+# --- No display: one line on stderr, status 1, the data file untouched.
+install_copy none
+before=$(sha256sum <"$work/none/tolvenar.dat")
+status=0
+env -u DISPLAY "$work/none/tolven" 2>"$work/none/stderr" || status=$?
+check "without a display the program exits with status 1" test "$status" -eq 1
+check "and says why in one line" test "$(wc -l <"$work/none/stderr")" -eq 1
+check "and leaves the data file alone" test "$before" = "$(sha256sum <"$work/none/tolvenar.dat")"
+
+# --- The quote window, with and without a window manager.
+look_at_quote_window() {  # look_at_quote_window LABEL
+  local label=$1 started window geometry
+  install_copy "$label"
+  started=$(date +%s%3N)
+  PATH="$work/bin:$PATH" "$work/$label/tolven" &
+  local pid=$!
+  window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
+  sleep 0.5
+  geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
+  check "$label: centred, 410 x 164 ($geometry)" test "$geometry" = "307,302,410,164"
+  check "$label: has the keyboard focus" test "$(xdotool getwindowfocus)" = "$window"
+  check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)
+  check "$label: asks for no decoration" grep -q "0x2, 0x0, 0x0" <(xprop -id "$window" _MOTIF_WM_HINTS)
+  if wmctrl -m >/dev/null 2>&1; then
+    check "$label: the window manager added no frame" \
+      grep -q "= 0, 0, 0, 0" <(xprop -id "$window" _NET_FRAME_EXTENTS)
+  fi
+  check "$label: carries the icon" grep -q "32 x 32" <(xprop -id "$window" _NET_WM_ICON | head -n 2)
+  import -window root "$work/$label.png"
+  check "$label: the frame is red" test "$(convert "$work/$label.png" -format '%[pixel:p{314,309}]' info:)" = "srgb(255,0,0)"
+  check "$label: the quotation is written in navy inside the balloon" \
+    grep -q "#000080" <(convert "$work/$label.png" -crop 356x144+352+312 +repage txt:-)
+  if [ "$label" = bare ]; then
+    xdotool key shift+F1 ctrl+F1 alt+F1
+    sleep 0.3
+    check "$label: F1 with Shift, Ctrl or Alt starts no viewer" test ! -e "$work/calls"
+    xdotool key F1
+    for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
+    check "$label: F1 starts the viewer at topic 1000" \
+      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar.html#1000"
+  fi
+  wait "$pid"
+  local took=$(($(date +%s%3N) - started))
+  check "$label: closes itself after about 5 seconds ($took ms)" test "$took" -ge 5000 -a "$took" -lt 8000
+  check "$label: stored the next quotation" grep -qx "r=2" "$work/$label/tolvenar.dat"
+}
+
+start_server
+look_at_quote_window bare
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+check "openbox manages the screen" bash -c "wmctrl -m >/dev/null"
+look_at_quote_window managed
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

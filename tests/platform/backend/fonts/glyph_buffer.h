@@ -1,0 +1,57 @@
+#pragma once
+// A small block of pixels on white paper for text tests, with the box that
+// holds every pixel drawn on it.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/fonts/font.h"
+
+namespace test {
+
+inline constexpr std::uint32_t kPaper = 0x00FFFFFF;
+inline constexpr std::uint32_t kInk = 0x00000080;  // navy
+
+struct InkBox {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+  bool empty() const { return right <= left; }
+};
+
+class GlyphBuffer {
+ public:
+  GlyphBuffer(int width, int height)
+      : width_(width), height_(height), pixels_(std::size_t(width) * height, kPaper) {}
+
+  backend::fonts::GlyphSurface Surface() { return Surface(0, 0, width_, height_); }
+  backend::fonts::GlyphSurface Surface(int left, int top, int right, int bottom) {
+    return {pixels_.data(), width_, left, top, right, bottom};
+  }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint32_t At(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+
+  // The bounding box of the pixels that are no longer paper, within rows
+  // [from_row, to_row).
+  InkBox Ink(int from_row = 0, int to_row = -1) const {
+    if (to_row < 0) to_row = height_;
+    InkBox box{width_, height_, 0, 0};
+    for (int y = from_row; y < to_row; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (At(x, y) != kPaper) {
+          box.left = std::min(box.left, x);
+          box.top = std::min(box.top, y);
+          box.right = std::max(box.right, x + 1);
+          box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace test

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "tests/platform/backend/headless/drain.h"
+
+namespace backend {
+namespace {
+
+using Ids = std::vector<WindowId>;
+constexpr std::uint32_t kDesk = HeadlessBackend::kDesktopColour;
+
+// Fills the whole client of `window` with one colour.
+void Fill(HeadlessBackend& b, WindowId window, std::uint32_t colour) {
+  const Rect bounds = b.Bounds(window);
+  std::vector<std::uint32_t> pixels(bounds.Width() * bounds.Height(), colour);
+  b.Present(window, {pixels.data(), bounds.Width(), bounds.Height(), bounds.Width()},
+            {0, 0, bounds.Width(), bounds.Height()});
+}
+
+// The screen as rows of letters, one per colour in `legend` ('.' for the desktop).
+std::vector<std::string> Picture(HeadlessBackend& b,
+                                 const std::vector<std::pair<char, std::uint32_t>>& legend) {
+  const Size size = b.ScreenSize();
+  const std::vector<std::uint32_t> screen = b.ScreenPixels();
+  std::vector<std::string> rows(size.height, std::string(size.width, '?'));
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) {
+      const std::uint32_t pixel = screen[y * size.width + x];
+      if (pixel == kDesk) rows[y][x] = '.';
+      for (const auto& [letter, colour] : legend)
+        if (pixel == colour) rows[y][x] = letter;
+    }
+  return rows;
+}
+
+TEST(HeadlessStacking, PopupsStandAboveStayOnTopWindowsAboveTheRest) {
+  HeadlessBackend b;
+  const WindowId hint = b.CreateWindow({.kind = WindowKind::Popup, .bounds = {0, 0, 2, 2}});
+  const WindowId quote = b.CreateWindow({.bounds = {0, 0, 2, 2}, .stay_on_top = true});
+  const WindowId first = b.CreateWindow({.bounds = {0, 0, 2, 2}});
+  const WindowId second = b.CreateWindow({.kind = WindowKind::Dialog, .bounds = {0, 0, 2, 2}});
+  EXPECT_EQ(b.Windows(), (Ids{first, second, quote, hint}));
+
+  // Showing raises, but only within the window's own layer.
+  b.ShowWindow(first, true);
+  EXPECT_EQ(b.Windows(), (Ids{second, first, quote, hint}));
+  b.ShowWindow(quote, true);
+  b.ShowWindow(second, true);
+  EXPECT_EQ(b.Windows(), (Ids{first, second, quote, hint}));
+  b.DestroyWindow(second);
+  EXPECT_EQ(b.Windows(), (Ids{first, quote, hint}));
+}
+
+TEST(HeadlessStacking, TheScreenShowsVisibleWindowsFromTheBottomUp) {
+  HeadlessBackend b({7, 4});
+  const WindowId low = b.CreateWindow({.bounds = {0, 0, 4, 3}});
+  const WindowId top = b.CreateWindow({.bounds = {2, 1, 6, 4}, .stay_on_top = true});
+  const WindowId hidden = b.CreateWindow({.bounds = {0, 0, 7, 4}, .stay_on_top = true});
+  // Half off the screen: only what lies on it shows.
+  const WindowId edge = b.CreateWindow({.kind = WindowKind::Popup, .bounds = {5, -2, 9, 2}});
+  Fill(b, low, 0x111111);
+  Fill(b, top, 0x222222);
+  Fill(b, hidden, 0x333333);
+  Fill(b, edge, 0x444444);
+  for (WindowId w : {top, low, edge}) b.ShowWindow(w, true);  // low raised, still below top
+
+  const std::vector<std::pair<char, std::uint32_t>> legend = {
+      {'l', 0x111111}, {'t', 0x222222}, {'h', 0x333333}, {'e', 0x444444}};
+  EXPECT_EQ(Picture(b, legend), (std::vector<std::string>{
+                                    "llll.ee",
+                                    "lltttee",
+                                    "lltttt.",
+                                    "..tttt.",
+                                }));
+  std::vector<std::uint32_t> out(2 * 2);
+  ASSERT_TRUE(b.CaptureScreen({4, 0, 6, 2}, out.data()));
+  EXPECT_EQ(out, (std::vector<std::uint32_t>{kDesk, 0x444444, 0x222222, 0x444444}));
+
+  b.ShowWindow(top, false);
+  EXPECT_EQ(Picture(b, legend)[1], "llll.ee");
+}
+
+TEST(HeadlessStacking, CaptureRefusesAreasNotWhollyOnTheScreen) {
+  HeadlessBackend b({7, 4});
+  std::uint32_t out[64] = {};
+  for (const Rect area : {Rect{-1, 0, 2, 2}, Rect{5, 2, 8, 4}, Rect{0, 0, 7, 5}, Rect{3, 3, 3, 4}})
+    EXPECT_FALSE(b.CaptureScreen(area, out)) << area.left << "," << area.top << " "
+                                              << area.right << "," << area.bottom;
+  EXPECT_TRUE(b.CaptureScreen({0, 0, 7, 4}, out));
+}
+
+// Present copies only the dirty part that lies in both the window and the
+// picture, reading rows `stride` apart.
+TEST(HeadlessStacking, PresentCopiesTheDirtyPartClippedToWindowAndPicture) {
+  HeadlessBackend b;
+  const WindowId w = b.CreateWindow({.bounds = {10, 10, 14, 13}});  // 4 x 3
+  Fill(b, w, 0);
+  // A 3 x 3 picture in rows of 5, the two extra columns never to be read.
+  const std::uint32_t X = 0xDEAD;
+  const std::uint32_t picture[] = {1, 2, 3, X, X,  //
+                                   4, 5, 6, X, X,  //
+                                   7, 8, 9, X, X};
+  b.Present(w, {picture, 3, 3, 5}, {1, -5, 100, 2});
+  EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>{0, 2, 3, 0,  //
+                                                     0, 5, 6, 0,  //
+                                                     0, 0, 0, 0}));
+  b.Present(w, {picture, 3, 3, 5}, {5, 5, 9, 9});  // outside: nothing
+  b.Present(w, {picture, 3, 3, 5}, {0, 2, 0, 3});  // empty: nothing
+  EXPECT_EQ(b.Pixels(w)[8], 0u);
+}
+
+TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
+  HeadlessBackend b;
+  const WindowId w = b.CreateWindow({.bounds = {0, 0, 2, 2}});
+  b.ShowWindow(w, true);
+  Fill(b, w, 0xABCDEF);
+  Drain(b);
+
+  b.SetBounds(w, {5, 5, 7, 7});
+  EXPECT_EQ(b.Bounds(w), (Rect{5, 5, 7, 7}));
+  EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(4, 0xABCDEF)));
+  EXPECT_TRUE(Drain(b).empty());
+
+  b.SetBounds(w, {5, 5, 8, 7});
+  EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(6, 0)));
+  const std::vector<Event> events = Drain(b);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, EventType::Paint);
+  EXPECT_EQ(events[0].area, (Rect{0, 0, 3, 2}));
+
+  b.ShowWindow(w, false);
+  Drain(b);
+  b.SetBounds(w, {0, 0, 4, 4});  // hidden: nothing to repaint until shown
+  EXPECT_TRUE(Drain(b).empty());
+}
+
+}  // namespace
+}  // namespace backend

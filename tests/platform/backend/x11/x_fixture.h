@@ -1,0 +1,116 @@
+#pragma once
+// Tests on a private X server: one server per test program and fixture,
+// a fresh backend and probe connection per test, so the windows of one test
+// go with it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "tests/platform/backend/x11/x_probe.h"
+#include "tests/platform/backend/x11/x_server.h"
+
+namespace x11_test {
+
+template <bool kWindowManager>
+class OnXServer : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (XServer::Installed()) server_ = XServer::Start(kWindowManager, start_error_);
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!XServer::Installed()) GTEST_SKIP() << "Xvfb is not on PATH";
+    ASSERT_TRUE(server_) << start_error_;
+    std::string error;
+    backend_ = backend::CreateX11Backend(error);
+    ASSERT_TRUE(backend_) << error;
+    probe_ = std::make_unique<XProbe>();
+    ASSERT_TRUE(probe_->display());
+  }
+
+  void TearDown() override {
+    backend_.reset();  // and its windows with its connection
+    if (kWindowManager && server_) {
+      EXPECT_TRUE(server_->AwaitWindowsReleased());
+    }
+  }
+
+  // Handles the backend's events until one that `wanted` accepts, which it
+  // returns; nothing after a few seconds without one.
+  std::optional<backend::Event> AwaitEvent(
+      const std::function<bool(const backend::Event&)>& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      while (auto e = backend_->PollEvent()) {
+        Repaint(*e);
+        if (wanted(*e)) return e;
+      }
+      backend_->WaitForEvent(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+  std::optional<backend::Event> AwaitEvent(backend::EventType type, backend::WindowId window) {
+    return AwaitEvent([=](const backend::Event& e) { return e.type == type && e.window == window; });
+  }
+  // Handles the backend's events until `done` holds; false if it never does.
+  bool AwaitState(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      while (auto e = backend_->PollEvent()) Repaint(*e);
+      backend_->WaitForEvent(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+  // Creates and shows a window and waits until it has the focus (Popups: until
+  // it is exposed).
+  backend::WindowId Shown(const backend::WindowOptions& options) {
+    const backend::WindowId w = backend_->CreateWindow(options);
+    backend_->ShowWindow(w, true);
+    const bool focusable = options.kind != backend::WindowKind::Popup;
+    EXPECT_TRUE(AwaitEvent(focusable ? backend::EventType::FocusGained : backend::EventType::Paint, w))
+        << "window " << w << " was not " << (focusable ? "focused" : "exposed");
+    return w;
+  }
+
+  // Fills the client of `w` with `colour` and presents it, again whenever
+  // the window asks to be painted, as the program does.
+  void Fill(backend::WindowId w, backend::Size size, std::uint32_t colour) {
+    fills_[w] = {size, colour};
+    const std::vector<std::uint32_t> pixels(size.width * size.height, colour);
+    backend_->Present(w, {pixels.data(), size.width, size.height, size.width},
+                      backend::RectAt({}, size));
+  }
+  void Repaint(const backend::Event& e) {
+    const auto it = fills_.find(e.window);
+    if (e.type == backend::EventType::Paint && it != fills_.end())
+      Fill(e.window, it->second.first, it->second.second);
+  }
+
+  // A round trip on the backend's connection: once it returns, the server
+  // has carried out everything the backend asked before.
+  void Sync() { backend_->CursorPos(); }
+
+  std::uint32_t ScreenPixel(backend::Point at) {
+    std::uint32_t pixel = 0xDEADBEEF;
+    EXPECT_TRUE(backend_->CaptureScreen(backend::RectAt(at, {1, 1}), &pixel));
+    return pixel;
+  }
+
+  static inline std::unique_ptr<XServer> server_;
+  static inline std::string start_error_;
+  std::unique_ptr<backend::Backend> backend_;
+  std::unique_ptr<XProbe> probe_;
+  std::map<backend::WindowId, std::pair<backend::Size, std::uint32_t>> fills_;
+};
+
+}  // namespace x11_test

@@ -1,0 +1,35 @@
+#pragma once
+// A private X server (Xvfb, 1024 x 768 in 24-bit colour) for one test
+// program, managed by openbox when asked. $DISPLAY names it once it is up.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/platform/backend/x11/child_process.h"
+
+namespace x11_test {
+
+class XServer {
+ public:
+  static bool Installed() { return OnPath("Xvfb"); }
+  // nullptr and the reason when the server or the window manager does not
+  // come up.
+  static std::unique_ptr<XServer> Start(bool window_manager, std::string& error);
+
+  const std::string& display() const { return display_; }
+
+  // Waits until the window manager has let go of every window whose client
+  // has gone. A new client is given the ids of the last one that went, and a
+  // manager still busy with an old window would take the new one for it.
+  bool AwaitWindowsReleased() const;
+
+ private:
+  XServer(ChildProcess xvfb, std::string display)
+      : xvfb_(std::move(xvfb)), display_(std::move(display)) {}
+
+  ChildProcess xvfb_;
+  std::optional<ChildProcess> window_manager_;  // ends before the server
+  std::string display_;
+};
+
+}  // namespace x11_test

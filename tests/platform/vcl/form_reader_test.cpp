@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/controls/label.h"
+#include "platform/vcl/controls/panel.h"
+#include "platform/vcl/forms/form.h"
+#include "platform/vcl/streaming/form_reader.h"
+#include "platform/vcl/streaming/property_setters.h"
+
+namespace vcl {
+namespace {
+
+// A component that notes every property set on it, in order.
+class TRecorder : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<std::string> log;
+};
+
+void RegisterRecorder() {
+  using namespace setters;
+  ClassInfo info{.name = "TRecorder", .create = [](TComponent* o) { return new TRecorder(o); }};
+  info.properties["First"] = Text<TRecorder>(
+      [](TRecorder& r, const std::string& s) { r.log.push_back("First=" + s); });
+  info.properties["Second"] =
+      Number<TRecorder>([](TRecorder& r, long long n) { r.log.push_back("Second=" + std::to_string(n)); });
+  RegisterClass(std::move(info));
+}
+
+class TTestForm : public TForm {
+ public:
+  explicit TTestForm(TComponent* owner) : TForm(owner) {
+    DefineMethod("Created", TNotifyEvent([this](TObject*) { ++created; }));
+    DefineMethod("KeyPressed", TKeyEvent([](TObject*, Word&, TShiftState) {}));
+  }
+  int created = 0;
+};
+
+class FormReader : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterRecorder(); }
+  TTestForm form{nullptr};
+};
+
+TEST_F(FormReader, PropertiesArriveInTheirStoredOrder) {
+  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
+                           "  object R: TRecorder\n"
+                           "    Second = 2\n"
+                           "    First = 'a''b'\n"
+                           "    Second = -7\n"
+                           "  end\n"
+                           "end\n"),
+            std::nullopt);
+  auto* recorder = dynamic_cast<TRecorder*>(form.FindComponent("r"));
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(recorder->log, (std::vector<std::string>{"Second=2", "First=a'b", "Second=-7"}));
+  EXPECT_EQ(form.Name(), "F");
+}
+
+TEST_F(FormReader, NestedControlsAreOwnedByTheFormAndPlacedInTheirHolder) {
+  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
+                           "  ClientWidth = 410\n"
+                           "  OnCreate = Created\n"
+                           "  BorderIcons = [biSystemMenu]\n"
+                           "  object P: TPanel\n"
+                           "    Align = alClient\n"
+                           "    object L: TLabel\n"
+                           "      Left = 3\n"
+                           "      Caption = 'hi'\n"
+                           "    end\n"
+                           "  end\n"
+                           "  object R: TRecorder\n"
+                           "  end\n"
+                           "end\n"),
+            std::nullopt);
+  auto* panel = dynamic_cast<TPanel*>(form.FindComponent("P"));
+  auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
+  ASSERT_TRUE(panel && label);
+  EXPECT_EQ(label->Parent(), panel);
+  EXPECT_EQ(panel->Parent(), &form);
+  EXPECT_EQ(label->Owner(), &form);
+  EXPECT_EQ(label->Caption(), "hi");
+  EXPECT_EQ(panel->Width(), 410);
+  EXPECT_EQ(form.BorderIcons, biSystemMenu);
+  ASSERT_TRUE(form.OnCreate);
+  form.OnCreate(&form);
+  EXPECT_EQ(form.created, 1);
+}
+
+TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"object F: TTestForm\n  object X: TNothing\n  end\nend\n", "line 2: unknown class TNothing"},
+      {"object F: TTestForm\n  Colour = clRed\nend\n", "line 2: TForm has no property Colour"},
+      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n", "line 2: ClientWidth: expected a number"},
+      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n", "line 2: BorderStyle: unknown value bsRound"},
+      {"object F: TTestForm\n  OnCreate = Missing\nend\n", "line 2: OnCreate: no handler Missing"},
+      {"object F: TTestForm\n  OnCreate = KeyPressed\nend\n",
+       "line 2: OnCreate: handler KeyPressed does not fit the event"},
+      {"object F: TTestForm\n  Caption = 'open\nend\n", "line 2: bad value for Caption"},
+      {"object F: TTestForm\n  Left = 1\n", "line 2: missing 'end'"},
+      {"object F TTestForm\nend\n", "line 1: expected 'object Name: TClass'"},
+      {"object F: TTestForm\nend\nend\n", "line 3: text after the last 'end'"},
+  };
+  for (const Case& c : cases) {
+    TTestForm fresh(nullptr);
+    EXPECT_EQ(ReadForm(fresh, c.text), std::optional<std::string>(c.error)) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vcl

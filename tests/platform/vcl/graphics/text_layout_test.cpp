@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend/fonts/font.h"
+#include "platform/vcl/graphics/text_layout.h"
+#include "tests/platform/backend/fonts/glyph_buffer.h"
+
+namespace {
+
+using backend::fonts::Font;
+using test::GlyphBuffer;
+using vcl::TRect;
+
+// The quote's font: Arial, 16-pixel characters.
+const Font& QuoteFont() {
+  const Font* font = backend::fonts::FindFont({"Arial", -16});
+  if (!font) throw std::runtime_error("no Arial stand-in installed");
+  return *font;
+}
+
+int LineHeight() { return QuoteFont().Metrics().height; }
+int Width(const std::string& text) { return vcl::TextWidth(QuoteFont(), text); }
+
+struct Extent {
+  int width;
+  int lines;
+};
+
+// What DT_CALCRECT reports for `text` in a box `box_width` wide.
+Extent Measure(const std::string& text, unsigned format, int box_width = 1000) {
+  TRect rect{0, 0, box_width, 0};
+  const int height = vcl::DrawTextBox(nullptr, QuoteFont(), 0, false, text, rect,
+                                      format | vcl::DT_CALCRECT);
+  EXPECT_EQ(rect.Bottom, height) << text;
+  EXPECT_EQ(height % LineHeight(), 0) << text;
+  return {rect.Right, height / LineHeight()};
+}
+
+void Draw(GlyphBuffer& buffer, const std::string& text, TRect rect, unsigned format,
+          bool underline = false) {
+  const backend::fonts::GlyphSurface surface = buffer.Surface();
+  vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, underline, text, rect, format);
+}
+
+TEST(DrawTextBox, EachLineBreakEndsOneLine) {
+  struct Case {
+    std::string text;
+    int lines;
+  } cases[] = {
+      {"", 0},
+      {"A", 1},
+      {"A\r\nB", 2},
+      {"A\n\rB", 2},  // the multi-line hint's "@"
+      {"A\rB", 2},
+      {"A\nB", 2},
+      {"\r\r\rA", 4},  // a short quotation below three empty lines
+      {"A\r\n\r\nB", 3},
+      {"A\n\r\n\rB", 3},
+      {"A\r\r\nB", 3},
+      {"A\n\n\rB", 3},
+      {"A\r\n", 1},
+      {"\r", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Measure(c.text, 0).lines, c.lines) << c.text;
+    EXPECT_EQ(Measure(c.text, vcl::DT_WORDBREAK).lines, c.lines) << c.text;
+    EXPECT_EQ(Measure(c.text, vcl::DT_SINGLELINE).lines, c.text.empty() ? 0 : 1) << c.text;
+  }
+}
+
+TEST(DrawTextBox, WordBreakKeepsWordsWhole) {
+  const int pair = Width("aaa bbb");
+  struct Case {
+    std::string text;
+    unsigned format;
+    int box_width;
+    int lines;
+    int widest;
+  } cases[] = {
+      {"aaa bbb", vcl::DT_WORDBREAK, pair, 1, pair},
+      {"aaa bbb", vcl::DT_WORDBREAK, pair - 1, 2, std::max(Width("aaa"), Width("bbb"))},
+      {"aaa bbb", 0, 5, 1, pair},
+      {"aaa bbb", vcl::DT_WORDBREAK | vcl::DT_SINGLELINE, 5, 1, pair},
+      // The blanks at a break are dropped, not carried to the next line.
+      {"ii      WWW", vcl::DT_WORDBREAK, Width("ii"), 2, Width("WWW")},
+      // Blanks passing the edge at the end of a paragraph add no line.
+      {"aaa     ", vcl::DT_WORDBREAK, Width("aaa"), 1, Width("aaa")},
+      // A word wider than the box keeps its own line.
+      {"a unbreakable b", vcl::DT_WORDBREAK, Width("a b"), 3, Width("unbreakable")},
+      {"unbreakable", vcl::DT_WORDBREAK, 10, 1, Width("unbreakable")},
+      // Breaks and wrapping together: each paragraph wraps on its own.
+      {"aaa bbb\r\nbbb aaa", vcl::DT_WORDBREAK, pair - 1, 4, Width("aaa")},
+      // Multi-byte characters are measured whole (UTF-8 "é" and Windows-1252 "é").
+      {"\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9", vcl::DT_WORDBREAK, Width("\xE9\xE9 \xE9"), 2,
+       Width("\xE9\xE9")},
+  };
+  for (const Case& c : cases) {
+    const Extent extent = Measure(c.text, c.format, c.box_width);
+    EXPECT_EQ(extent.lines, c.lines) << c.text << " in " << c.box_width;
+    EXPECT_EQ(extent.width, c.widest) << c.text << " in " << c.box_width;
+  }
+
+  // A wrapped line is drawn as if the text had broken there.
+  const int two_lines = 2 * LineHeight();
+  GlyphBuffer wrapped(120, two_lines), broken(120, two_lines);
+  Draw(wrapped, "ii      WWW", {0, 0, Width("ii"), two_lines},
+       vcl::DT_WORDBREAK | vcl::DT_NOCLIP);
+  Draw(broken, "ii\r\nWWW", {0, 0, 120, two_lines}, 0);
+  EXPECT_FALSE(broken.Ink(LineHeight(), two_lines).empty());
+  EXPECT_EQ(wrapped.Pixels(), broken.Pixels());
+}
+
+TEST(DrawTextBox, PrefixesAreDroppedUnlessNoPrefix) {
+  struct Case {
+    std::string text;
+    unsigned format;
+    std::string same_width_as;
+  } cases[] = {
+      {"a&&b", 0, "a&b"},
+      {"a&b", 0, "ab"},
+      {"ab&", 0, "ab"},
+      {"&&&x", 0, "&x"},
+      {"a&&b", vcl::DT_NOPREFIX, "a&&b"},
+      {"a&b", vcl::DT_NOPREFIX, "a&b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Measure(c.text, c.format).width, Width(c.same_width_as)) << c.text;
+}
+
+// The rows and columns of the underline bar under a character drawn at `left`.
+struct Bar {
+  int left, right, top, bottom;
+  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+Bar BarUnder(int left, int width) {
+  const backend::fonts::FontMetrics& metrics = QuoteFont().Metrics();
+  const int top = metrics.ascent + metrics.underline_offset;
+  return {left, left + width, top, top + metrics.underline_thickness};
+}
+
+// Every pixel where `drawn` differs from `plain` lies in the bar, and the bar is solid ink.
+void ExpectOnlyBar(const GlyphBuffer& drawn, const GlyphBuffer& plain, const Bar& bar) {
+  EXPECT_LT(bar.top, LineHeight());
+  for (int y = 0; y < drawn.Height(); ++y)
+    for (int x = 0; x < drawn.Width(); ++x) {
+      if (bar.Holds(x, y))
+        EXPECT_EQ(drawn.At(x, y), test::kInk) << "bar at " << x << "," << y;
+      else
+        EXPECT_EQ(drawn.At(x, y), plain.At(x, y)) << "off the bar at " << x << "," << y;
+    }
+}
+
+TEST(DrawTextBox, UnderlinesRunUnderTheirCharacters) {
+  const TRect box{0, 0, 60, 24};
+  GlyphBuffer plain(60, 24), marked(60, 24);
+  Draw(plain, "xi", box, 0);
+  Draw(marked, "x&i", box, 0);
+  ExpectOnlyBar(marked, plain, BarUnder(Width("x"), Width("i")));
+
+  GlyphBuffer whole(60, 24);
+  Draw(whole, "xi", box, 0, true);
+  ExpectOnlyBar(whole, plain, BarUnder(0, Width("xi")));
+
+  GlyphBuffer doubled(60, 24), literal(60, 24);
+  Draw(doubled, "x&&i", box, 0);
+  Draw(literal, "x&i", box, vcl::DT_NOPREFIX);
+  EXPECT_EQ(doubled.Pixels(), literal.Pixels());
+}
+
+TEST(DrawTextBox, CalcRectMeasuresAndDrawsNothing) {
+  GlyphBuffer buffer(60, 60);
+  const backend::fonts::GlyphSurface surface = buffer.Surface();
+  TRect rect{5, 7, 50, 7};
+  const int height =
+      vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, "ab\r\nabcd", rect,
+                       vcl::DT_CALCRECT);
+  EXPECT_EQ(height, 2 * LineHeight());
+  EXPECT_EQ(rect, (TRect{5, 7, 5 + Width("abcd"), 7 + 2 * LineHeight()}));
+  EXPECT_TRUE(buffer.Ink().empty());
+}
+
+TEST(DrawTextBox, ClipsToTheBoxUnlessNoClipAndAlwaysToTheSurface) {
+  const TRect box{10, 10, 40, 25};
+  const std::string text = "WWWWWW\r\nWWWWWW";
+  struct Case {
+    unsigned format;
+    int clip_right;  // of the surface
+    int max_right;
+    int max_bottom;
+  } cases[] = {
+      {0, 80, box.Right, box.Bottom},
+      {vcl::DT_WORDBREAK, 80, box.Right, box.Bottom},
+      {vcl::DT_NOCLIP, 80, 80, 60},
+      {vcl::DT_NOCLIP, 45, 45, 60},
+  };
+  for (const Case& c : cases) {
+    GlyphBuffer buffer(80, 60);
+    const backend::fonts::GlyphSurface surface = buffer.Surface(0, 0, c.clip_right, 60);
+    TRect rect = box;
+    vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, true, text, rect, c.format);
+    const test::InkBox ink = buffer.Ink();
+    ASSERT_FALSE(ink.empty()) << c.format;
+    EXPECT_GE(ink.left, box.Left) << c.format;
+    EXPECT_GE(ink.top, box.Top) << c.format;
+    EXPECT_LE(ink.right, c.max_right) << c.format;
+    EXPECT_LE(ink.bottom, c.max_bottom) << c.format;
+    // Without the box's clip the text does run past it.
+    if (c.format & vcl::DT_NOCLIP) {
+      EXPECT_GT(ink.right, box.Right) << c.format;
+    }
+  }
+}
+
+TEST(DrawTextBox, AlignsEachLine) {
+  const int box_width = 100;
+  const auto ink_of = [&](const std::string& text, unsigned format) {
+    GlyphBuffer buffer(box_width, 2 * LineHeight());
+    Draw(buffer, text, {0, 0, box_width, 2 * LineHeight()}, format);
+    return std::pair{buffer.Ink(0, LineHeight()), buffer.Ink(LineHeight(), 2 * LineHeight())};
+  };
+  const int left = ink_of("ab", 0).first.left;
+  EXPECT_EQ(ink_of("ab", vcl::DT_CENTER).first.left, left + (box_width - Width("ab")) / 2);
+  EXPECT_EQ(ink_of("ab", vcl::DT_RIGHT).first.left, left + box_width - Width("ab"));
+
+  // Lines of different widths ending in the same letter end at the same pixel.
+  const auto [short_line, long_line] = ink_of("aW\r\naaaW", vcl::DT_RIGHT);
+  EXPECT_EQ(short_line.right, long_line.right);
+  EXPECT_LT(long_line.left, short_line.left);
+}
+
+TEST(DrawTextBox, VerticalPlacementNeedsSingleLine) {
+  const int box_height = 60;
+  const int free = box_height - LineHeight();
+  struct Case {
+    unsigned format;
+    int shift;
+  } cases[] = {
+      {vcl::DT_SINGLELINE, 0},
+      {vcl::DT_SINGLELINE | vcl::DT_VCENTER, free / 2},
+      {vcl::DT_SINGLELINE | vcl::DT_BOTTOM, free},
+      {vcl::DT_VCENTER, 0},
+      {vcl::DT_BOTTOM, 0},
+  };
+  GlyphBuffer top(40, box_height);
+  Draw(top, "Hg", {0, 0, 40, box_height}, 0);
+  for (const Case& c : cases) {
+    GlyphBuffer buffer(40, box_height);
+    const backend::fonts::GlyphSurface surface = buffer.Surface();
+    TRect rect{0, 0, 40, box_height};
+    const int height =
+        vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, "Hg", rect, c.format);
+    EXPECT_EQ(buffer.Ink().top, top.Ink().top + c.shift) << c.format;
+    EXPECT_EQ(height, c.shift + LineHeight()) << c.format;
+  }
+}
+
+TEST(DrawTextBox, TabsStopEveryEightAverageCharactersFromTheBoxLeft) {
+  const int tab = 8 * QuoteFont().Metrics().average_char_width;
+  ASSERT_GT(tab, Width("abc"));
+  struct Case {
+    std::string text;
+    unsigned format;
+    int width;
+  } cases[] = {
+      {"a\tb", vcl::DT_EXPANDTABS, tab + Width("b")},
+      {"\t\tb", vcl::DT_EXPANDTABS, 2 * tab + Width("b")},
+      {"abc\tb\tc", vcl::DT_EXPANDTABS, 2 * tab + Width("c")},
+      {"a\tb", 0, Width("a\tb")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Measure(c.text, c.format).width, c.width) << c.text;
+
+  GlyphBuffer tabbed(160, 24), placed(160, 24);
+  Draw(tabbed, "\tI", {30, 0, 160, 24}, vcl::DT_EXPANDTABS);
+  Draw(placed, "I", {30 + tab, 0, 160, 24}, 0);
+  EXPECT_FALSE(placed.Ink().empty());
+  EXPECT_EQ(tabbed.Pixels(), placed.Pixels());
+}
+
+TEST(TextWidth, CountsDecodedCharacters) {
+  const Font& font = QuoteFont();
+  EXPECT_EQ(Width("caf\xC3\xA9"), Width("caf\xE9"));
+  EXPECT_EQ(Width("\xE2\x82\xAC"), font.Advance(U'\u20AC'));
+  EXPECT_EQ(Width("\x80"), font.Advance(U'\u20AC'));  // Windows-1252 euro sign
+  EXPECT_EQ(Width("a&&b"), font.Advance(U'a') + 2 * font.Advance(U'&') + font.Advance(U'b'));
+  EXPECT_EQ(Width(""), 0);
+}
+
+}  // namespace
