@@ -142,6 +142,18 @@ TEST_F(QuoteWindowTest, AnAmpersandUnderlinesTheNextCharacterAndTwoShowOne) {
   EXPECT_NE(doubled, underlined);
 }
 
+TEST_F(QuoteWindowTest, QuotationsFromWindowsAndFromLinuxEditorsLookAlike) {
+  auto shown = [&](const std::string& quote) {
+    WriteData(Config("r=1\n") + "1=" + quote + "\n");
+    std::vector<std::uint32_t> pixels;
+    Run([&] { pixels = screen.Pixels(QuoteWindowId()); });
+    return pixels;
+  };
+  const auto utf8 = shown("Caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve");
+  EXPECT_EQ(shown("Caf\xE9 \x97 na\xEFve"), utf8);  // the same text in Windows-1252
+  EXPECT_NE(shown("Cafe - naive"), utf8);
+}
+
 TEST_F(QuoteWindowTest, FrameColourAndItsCycling) {
   struct Case {
     const char* entries;
