@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/quote_window.h"
+#include "config/Cnfg.h"
 #include "assets/pictures.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/streaming/standard_classes.h"
@@ -23,7 +24,9 @@ int RunTolvenar(backend::Backend& display) {
   vcl::Application->Title = "Tolvenar v1.0";
   vcl::Application->HelpFile = "C:\\TOLVENRG\\TOLVENAR.HLP";
   vcl::Application->CreateForm(Form1);
+  vcl::Application->CreateForm(config);
   vcl::Application->Run();
-  Form1 = nullptr;  // freed with the application
+  Form1 = nullptr;  // both freed with the application
+  config = nullptr;
   return 0;
 }

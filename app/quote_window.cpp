@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/quote_window_form.h"
+#include "config/Cnfg.h"
+#include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
 #include "store/EasyINI_class.h"
@@ -43,6 +45,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   RegisterIniEditorClass();
   DefineMethod("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
   DefineMethod("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
+  DefineMethod("FormKeyDown",
+               TKeyEvent([this](TObject* s, Word& k, TShiftState sh) { FormKeyDown(s, k, sh); }));
   DefineMethod("FormClose",
                TCloseEvent([this](TObject* s, TCloseAction& a) { FormClose(s, a); }));
   Load(kQuoteWindowForm, [this] { BindComponents(); });
@@ -93,6 +97,13 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::Timer1Timer(TObject*) {
   Timer1->SetEnabled(false);
   Close();
+}
+
+void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  if (Shift == ssCtrl && Key == backend::vk::kMultiply) {
+    Timer1->SetEnabled(false);
+    config->ShowModal();
+  }
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {

@@ -35,6 +35,7 @@ class TForm1 : public vcl::TForm {
 
   void FormCreate(vcl::TObject* Sender);
   void Timer1Timer(vcl::TObject* Sender);
+  void FormKeyDown(vcl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
 
  private:

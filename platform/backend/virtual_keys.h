@@ -32,6 +32,7 @@ inline constexpr int kSubtract = 109;
 inline constexpr int kDecimal = 110;
 inline constexpr int kDivide = 111;
 inline constexpr int kF1 = 112;  // kF1 + n - 1 for Fn
+inline constexpr int kF4 = 115;
 inline constexpr int kF12 = 123;
 
 }  // namespace backend::vk

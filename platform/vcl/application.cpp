@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/help.h"
@@ -31,6 +32,19 @@ UINT ButtonMessage(int button, bool down) {
   }
 }
 
+// The keys that type a control character, as the system translates them.
+int ControlCharacter(int vk) {
+  switch (vk) {
+    case backend::vk::kBack:
+    case backend::vk::kTab:
+    case backend::vk::kReturn:
+    case backend::vk::kEscape:
+      return vk;
+    default:
+      return 0;
+  }
+}
+
 // The messages an event from the display stands for.
 std::vector<TMsg> MessagesOf(const backend::Event& event) {
   TMsg m{.hwnd = event.window, .shift = ShiftOf(event.modifiers)};
@@ -40,6 +54,8 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       std::vector<TMsg> out;
       if (event.vk != 0) out.push_back({m.hwnd, WM_KEYDOWN, WPARAM(event.vk), 0, m.shift});
       for (unsigned char c : event.text) out.push_back({m.hwnd, WM_CHAR, c, 0, m.shift});
+      if (const int code = ControlCharacter(event.vk); code && !(m.shift & (ssCtrl | ssAlt)))
+        out.push_back({m.hwnd, WM_CHAR, WPARAM(code), 0, m.shift});
       return out;
     }
     case backend::EventType::KeyUp:
@@ -79,9 +95,13 @@ void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
-  while (!terminated_) {
+  HandleMessagesUntil([] { return false; });
+}
+
+void TApplication::HandleMessagesUntil(const std::function<bool()>& done) {
+  for (;;) {
     HandleMessages();
-    if (terminated_) break;
+    if (terminated_ || done()) return;
     display_.WaitForEvent(TimeToNextTimer());
   }
 }
@@ -123,8 +143,8 @@ std::chrono::milliseconds TApplication::TimeToNextTimer() const {
 }
 
 void TApplication::PaintChangedWindows() {
-  for (const auto& [window, form] : windows_)
-    if (form->NeedsPaint()) form->PaintWindow();
+  for (const auto& [handle, window] : windows_)
+    if (window->NeedsPaint()) window->PaintWindow();
 }
 
 void TApplication::HelpContext(int context) {

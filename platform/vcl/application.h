@@ -4,6 +4,7 @@
 // window messages, which go to the form they are for; timers tick from the
 // display's clock; windows that changed are composed and presented before
 // the loop waits.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ namespace vcl {
 
 class TForm;
 class TTimer;
+class TTopLevelWindow;
 
 class TApplication : public TComponent {
  public:
@@ -45,6 +47,8 @@ class TApplication : public TComponent {
   bool Terminated() const { return terminated_; }
   // Handles every message that is pending, without waiting.
   void ProcessMessages();
+  // Handles messages, waiting for them, until `done` or the end of the run.
+  void HandleMessagesUntil(const std::function<bool()>& done);
 
   // Opens the help file at a topic (HELP_CONTEXT).
   void HelpContext(int context);
@@ -54,7 +58,7 @@ class TApplication : public TComponent {
 
   // The layer's own business.
   backend::Backend& Display() { return display_; }
-  void RegisterWindow(HWND window, TForm* form) { windows_[window] = form; }
+  void RegisterWindow(HWND window, TTopLevelWindow* control) { windows_[window] = control; }
   void UnregisterWindow(HWND window) { windows_.erase(window); }
   void AddTimer(TTimer* timer) { timers_.push_back(timer); }
   void RemoveTimer(TTimer* timer);
@@ -70,7 +74,7 @@ class TApplication : public TComponent {
   backend::Backend& display_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
-  std::map<HWND, TForm*> windows_;
+  std::map<HWND, TTopLevelWindow*> windows_;
   std::vector<TTimer*> timers_;
   TBitmap icon_;
 };

@@ -9,7 +9,8 @@
 
 #include "platform/backend/virtual_keys.h"
 #include "platform/win/directories.h"
-#include "tests/app/quote_window_fixture.h"
+#include "platform/win/help.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace app_test {
@@ -52,7 +53,18 @@ TEST_F(QuoteWindowTest, F1AloneOpensTheHelpPageAtTopic1000) {
   });
   const std::string page =
       (std::filesystem::path(win::GetModuleFileName()).parent_path() / "tolvenar.html").string();
-  EXPECT_EQ(viewer.WaitForCalls(), "file://" + page + "#1000\n");
+  EXPECT_EQ(viewer.WaitForCalls(), win::HelpAddress(page, 1000) + "\n");
+}
+
+TEST_F(QuoteWindowTest, F1InTheConfigurationDialogOpensTopic1002) {
+  FakeViewer viewer;
+  screen.At(std::chrono::milliseconds{100}, [&] { screen.PressKey(vk::kMultiply, backend::kCtrl); });
+  screen.At(std::chrono::milliseconds{200}, [&] { screen.PressKey(vk::kF1); });
+  screen.At(std::chrono::milliseconds{300}, [&] { screen.RequestClose(DialogId()); });
+  Run();
+  const std::string page =
+      (std::filesystem::path(win::GetModuleFileName()).parent_path() / "tolvenar.html").string();
+  EXPECT_EQ(viewer.WaitForCalls(), win::HelpAddress(page, 1002) + "\n");
 }
 
 }  // namespace

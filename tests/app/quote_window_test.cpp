@@ -6,10 +6,9 @@
 #include <string>
 
 #include "app/quote_window.h"
-#include "assets/pictures.h"
 #include "platform/backend/virtual_keys.h"
 #include "store/data_file.h"
-#include "tests/app/quote_window_fixture.h"
+#include "tests/support/program_fixture.h"
 
 namespace app_test {
 namespace {
@@ -24,20 +23,8 @@ constexpr int kFaceX = 10, kFaceY = 69;
 
 std::string Config(const std::string& entries) { return "[config]\n" + entries + "[data]\n"; }
 
-// Which face picture the window shows, 0 if none of them.
 int ShownFace(const std::function<std::uint32_t(int, int)>& pixel) {
-  for (int n = 1; n <= 23; ++n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "face%02d", n);
-    const assets::IndexedPicture* picture = assets::FindPicture(name);
-    bool same = true;
-    for (int y = 0; y < 32 && same; ++y)
-      for (int x = 0; x < 32 && same; ++x)
-        same = pixel(kFaceX + x, kFaceY + y) ==
-               assets::kPalette[picture->pixels[std::size_t(y) * 32 + x]];
-    if (same) return n;
-  }
-  return 0;
+  return FaceAt(pixel, kFaceX, kFaceY);
 }
 
 TEST_F(QuoteWindowTest, FirstStartWithoutDataFile) {

@@ -5,45 +5,7 @@
 set -euo pipefail
 program=$1 help_page=$2 sample=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() {  # check WHAT CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-
-install_copy() {  # a fresh install of the program in $work/$1
-  mkdir -p "$work/$1"
-  cp "$program" "$help_page" "$sample" "$work/$1"/
-}
-
-start_server() {  # sets DISPLAY to a new server of 1024 x 768
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$work/display")"
-}
-
-wait_for_window() {  # prints the id of the window titled $1
-  for _ in $(seq 100); do
-    xdotool search --name "^$1\$" 2>/dev/null | head -n 1 && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-# A stand-in for the desktop's viewer that notes what it was asked to open.
-mkdir -p "$work/bin"
-printf '#!/bin/sh\necho "$@" >> "%s/calls"\n' "$work" >"$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
+source "$(dirname "$0")/../support/x_session.sh"
 
 # --- No display: one line on stderr, status 1, the data file untouched.
 install_copy none
@@ -75,7 +37,7 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   fi
   check "$label: carries the icon" grep -q "32 x 32" <(xprop -id "$window" _NET_WM_ICON | head -n 2)
   import -window root "$work/$label.png"
-  check "$label: the frame is red" test "$(convert "$work/$label.png" -format '%[pixel:p{314,309}]' info:)" = "srgb(255,0,0)"
+  check "$label: the frame is red" test "$(pixel "$work/$label.png" 314 309)" = "srgb(255,0,0)"
   check "$label: the quotation is written in navy inside the balloon" \
     grep -q "#000080" <(convert "$work/$label.png" -crop 356x144+352+312 +repage txt:-)
   if [ "$label" = bare ]; then
@@ -96,10 +58,8 @@ look_at_quote_window() {  # look_at_quote_window LABEL
 start_server
 look_at_quote_window bare
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+start_window_manager
 check "openbox manages the screen" bash -c "wmctrl -m >/dev/null"
 look_at_quote_window managed
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish

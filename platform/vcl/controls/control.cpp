@@ -17,6 +17,7 @@ void TControl::SetParent(TWinControl* parent) {
   }
   parent_ = parent;
   if (parent_) {
+    if (ParentFont) Font = parent_->Font;
     parent_->Insert(this);
     Invalidate();
   }
@@ -48,8 +49,21 @@ void TControl::SetVisible(bool visible) {
   Invalidate();
 }
 
+void TControl::MouseDown(int, TShiftState, TPoint) {}
+
+void TControl::MouseUp(int button, TShiftState, TPoint at) {
+  if (button == 1 && at.X >= 0 && at.Y >= 0 && at.X < Width() && at.Y < Height()) Click();
+}
+
+bool TControl::Focused() {
+  TForm* form = ParentForm();
+  return form && form->ActiveControl() == this;
+}
+
 void TControl::Invalidate() {
-  if (TForm* form = ParentForm()) form->InvalidateWindow();
+  TControl* control = this;
+  while (control->parent_) control = control->parent_;
+  if (auto* window = dynamic_cast<TTopLevelWindow*>(control)) window->InvalidateWindow();
 }
 
 }  // namespace vcl

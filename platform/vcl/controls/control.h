@@ -45,6 +45,8 @@ class TControl : public TComponent {
 
   TColor Color = clBtnFace;
   TFont Font;
+  // A control that keeps its parent's font takes it when it is placed.
+  bool ParentFont = true;
   std::string Hint;
   bool ShowHint = false;
   bool ParentShowHint = true;
@@ -54,6 +56,21 @@ class TControl : public TComponent {
   void Invalidate();
   // Draws the control on `canvas`, whose (0, 0) is its top-left corner.
   virtual void Paint(TCanvas& canvas) { (void)canvas; }
+
+  // Input, as the form hands it on. Coordinates are the control's own.
+  virtual void MouseDown(int button, TShiftState shift, TPoint at);
+  virtual void MouseUp(int button, TShiftState shift, TPoint at);
+  // A left button press and release on the control.
+  virtual void Click() {}
+  // Controls that take the keyboard focus; TabOrder ranks them for Tab.
+  virtual bool CanFocus() const { return false; }
+  int TabOrder = 0;
+  virtual void KeyDown(Word& key, TShiftState shift) { (void)key, (void)shift; }
+  virtual void KeyPress(char& key) { (void)key; }
+  // The focus arrives (by the keyboard, or by the mouse) or leaves.
+  virtual void DoEnter(bool by_keyboard) { (void)by_keyboard; }
+  virtual void DoExit() {}
+  bool Focused();
 
  protected:
   virtual void BoundsChanged() {}

@@ -18,6 +18,10 @@ void TImage::PictureChanged() {
   Invalidate();
 }
 
+void TImage::Click() {
+  if (OnClick) OnClick(this);
+}
+
 void TImage::Paint(TCanvas& canvas) {
   const TBitmap& bitmap = picture_.Bitmap();
   if (bitmap.Empty()) return;

@@ -30,10 +30,21 @@ void TWinControl::AlignControls() {
       control->SetBounds(0, 0, client.Width(), client.Height());
 }
 
+// Controls with windows of their own lie above those without, whatever the
+// order they were placed in.
+std::vector<TControl*> TWinControl::InStackingOrder() const {
+  std::vector<TControl*> order;
+  for (int windowed = 0; windowed < 2; ++windowed)
+    for (TControl* control : controls_)
+      if ((dynamic_cast<TWinControl*>(control) != nullptr) == (windowed == 1))
+        order.push_back(control);
+  return order;
+}
+
 void TWinControl::PaintTree(TCanvas& canvas) {
   Paint(canvas);
   const TRect client = ClientRect();
-  for (TControl* control : controls_) {
+  for (TControl* control : InStackingOrder()) {
     if (!control->Visible()) continue;
     // Children are clipped to the client area and to their own bounds.
     const TRect area = Offset(control->BoundsRect(), client.Left, client.Top);
@@ -48,20 +59,33 @@ void TWinControl::PaintTree(TCanvas& canvas) {
   }
 }
 
-TControl* TWinControl::ControlAt(TPoint point) {
+TControl* TWinControl::ControlAt(TPoint point, TPoint& inside) {
   const TRect client = ClientRect();
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+  const std::vector<TControl*> order = InStackingOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
     TControl* control = *it;
     const TRect area = control->BoundsRect();
-    const TPoint inside{point.X - client.Left - area.Left, point.Y - client.Top - area.Top};
-    if (!control->Visible() || inside.X < 0 || inside.Y < 0 || inside.X >= area.Width() ||
-        inside.Y >= area.Height())
+    const TPoint at{point.X - client.Left - area.Left, point.Y - client.Top - area.Top};
+    if (!control->Visible() || at.X < 0 || at.Y < 0 || at.X >= area.Width() ||
+        at.Y >= area.Height())
       continue;
     if (auto* holder = dynamic_cast<TWinControl*>(control))
-      if (TControl* deeper = holder->ControlAt(inside)) return deeper;
+      if (TControl* deeper = holder->ControlAt(at, inside)) return deeper;
+    inside = at;
     return control;
   }
   return nullptr;
+}
+
+void TWinControl::CollectFocusable(std::vector<TControl*>& into) const {
+  std::vector<TControl*> mine;
+  for (TControl* control : controls_)
+    if (control->Visible() && control->CanFocus()) mine.push_back(control);
+  std::ranges::stable_sort(mine, {}, &TControl::TabOrder);
+  for (TControl* control : mine) into.push_back(control);
+  for (TControl* control : controls_)
+    if (auto* holder = dynamic_cast<TWinControl*>(control); holder && holder->Visible())
+      holder->CollectFocusable(into);
 }
 
 }  // namespace vcl

@@ -19,8 +19,11 @@ class TWinControl : public TControl {
   TRect ClientRect() const;
   // Paints the control and its visible children.
   void PaintTree(TCanvas& canvas);
-  // The visible child at `point` (client coordinates), the deepest one.
-  TControl* ControlAt(TPoint point);
+  // The visible child at `point` (client coordinates), the deepest and
+  // topmost one; `inside` is the point in that child's coordinates.
+  TControl* ControlAt(TPoint point, TPoint& inside);
+  // The visible controls that take the focus, in Tab order.
+  void CollectFocusable(std::vector<TControl*>& into) const;
 
  protected:
   virtual int BorderThickness() const { return 0; }
@@ -31,6 +34,7 @@ class TWinControl : public TControl {
   void Insert(TControl* control);
   void Remove(TControl* control);
   void AlignControls();
+  std::vector<TControl*> InStackingOrder() const;
 
   std::vector<TControl*> controls_;
 };

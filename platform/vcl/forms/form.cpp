@@ -1,6 +1,8 @@
 #include "platform/vcl/forms/form.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
@@ -9,17 +11,12 @@
 
 namespace vcl {
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent* owner) : TTopLevelWindow(owner) {
   SetVisible(false);
   SetBounds(0, 0, 320, 240);
 }
 
-TForm::~TForm() {
-  if (handle_) {
-    Application->UnregisterWindow(handle_);
-    Application->Display().DestroyWindow(handle_);
-  }
-}
+TForm::~TForm() = default;
 
 void TForm::DefineMethod(std::string name, TMethod method) {
   methods_.insert_or_assign(std::move(name), std::move(method));
@@ -38,8 +35,7 @@ void TForm::Load(std::string_view text, const std::function<void()>& bind_compon
   if (OnCreate) OnCreate(this);
 }
 
-void TForm::CreateHandle() {
-  if (handle_) return;
+backend::WindowOptions TForm::Options() {
   backend::Backend& display = Application->Display();
   if (Position == TPosition::poScreenCenter) {
     const backend::Size screen = display.ScreenSize();
@@ -52,23 +48,63 @@ void TForm::CreateHandle() {
   options.stay_on_top = FormStyle == TFormStyle::fsStayOnTop;
   options.title = BorderStyle == TFormBorderStyle::bsNone ? Application->Title : Caption;
   options.icon = Application->Icon();
-  handle_ = display.CreateWindow(options);
-  Application->RegisterWindow(handle_, this);
+  if (Application->MainForm() && Application->MainForm() != this)
+    options.transient_for = Application->MainForm()->Handle();
+  return options;
 }
 
 void TForm::Show() {
-  CreateHandle();
+  Handle();  // places a centred form
   SetVisible(true);
-  visible_on_screen_ = true;
-  dirty_ = true;
-  Application->Display().ShowWindow(handle_, true);
+  if (!active_control_) SelectNext(true);
+  ShowOnScreen(true);
+}
+
+int TForm::ShowModal() {
+  std::vector<TForm*> disabled;
+  for (TComponent* component : Application->Components())
+    if (auto* form = dynamic_cast<TForm*>(component); form && form != this && form->enabled_) {
+      form->enabled_ = false;
+      disabled.push_back(form);
+    }
+  modal_ = true;
+  Show();
+  Application->HandleMessagesUntil([this] { return !Visible(); });
+  modal_ = false;
+  for (TForm* form : disabled) form->enabled_ = true;
+  return 0;
+}
+
+void TForm::FocusControl(TControl* control, bool by_keyboard) {
+  if (control == active_control_) return;
+  TControl* previous = active_control_;
+  active_control_ = control;
+  if (previous) {
+    previous->DoExit();
+    previous->Invalidate();
+  }
+  if (control) {
+    control->DoEnter(by_keyboard);
+    control->Invalidate();
+  }
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TControl*> order;
+  CollectFocusable(order);
+  if (order.empty()) return;
+  const auto at = std::ranges::find(order, active_control_);
+  std::size_t next = 0;
+  if (at != order.end()) {
+    const std::size_t here = std::size_t(at - order.begin());
+    next = forward ? (here + 1) % order.size() : (here + order.size() - 1) % order.size();
+  }
+  FocusControl(order[next], true);
 }
 
 void TForm::Hide() {
   SetVisible(false);
-  if (!handle_ || !visible_on_screen_) return;
-  visible_on_screen_ = false;
-  Application->Display().ShowWindow(handle_, false);
+  if (Showing()) ShowOnScreen(false);
 }
 
 void TForm::Close() {
@@ -79,39 +115,82 @@ void TForm::Close() {
   if (Application->MainForm() == this) Application->Terminate();
 }
 
-void TForm::InvalidateWindow() { dirty_ = true; }
-
-void TForm::PaintWindow() {
-  if (!buffer_ || buffer_->Width() != Width() || buffer_->Height() != Height())
-    buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color));
-  TCanvas canvas(*buffer_);
+void TForm::PaintContent(TCanvas& canvas) {
+  canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = Color;
   canvas.FillRect({0, 0, Width(), Height()});
   PaintTree(canvas);
-  dirty_ = false;
-  const backend::PixelView view{buffer_->Row(0), buffer_->Width(), buffer_->Height(),
-                                buffer_->Width()};
-  Application->Display().Present(handle_, view, {0, 0, Width(), Height()});
 }
 
-void TForm::KeyDown(Word key, TShiftState shift) {
+void TForm::HandleKeyDown(Word key, TShiftState shift) {
   if (KeyPreview && OnKeyDown) OnKeyDown(this, key, shift);
-  if (key == backend::vk::kF1 && shift == 0 && HelpContext != 0)
+  if (key == 0) return;
+  if (key == backend::vk::kF1 && shift == 0 && HelpContext != 0) {
     Application->HelpContext(HelpContext);
+  } else if (key == backend::vk::kF4 && shift == ssAlt && (BorderIcons & biSystemMenu)) {
+    Close();  // the system menu's Close, also where no window manager offers it
+  } else if (key == backend::vk::kTab && (shift & ~ssShift) == 0) {
+    SelectNext((shift & ssShift) == 0);
+  } else if (active_control_) {
+    active_control_->KeyDown(key, shift);
+  }
+}
+
+void TForm::HandleKeyPress(char key) {
+  if (key == '\t' || !active_control_) return;  // Tab moves the focus instead
+  active_control_->KeyPress(key);
+}
+
+void TForm::MouseButton(const TMsg& message, bool down) {
+  const int button = message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP ? 1
+                     : message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP ? 3
+                                                                                          : 2;
+  const TPoint at{LowWord(message.lParam), HighWord(message.lParam)};
+  if (down) {
+    TPoint inside;
+    TControl* target = ControlAt(at, inside);
+    if (!target) return;
+    if (target->CanFocus()) FocusControl(target, false);
+    mouse_capture_ = target;
+    target->MouseDown(button, message.shift, inside);
+    return;
+  }
+  TControl* target = mouse_capture_;
+  mouse_capture_ = nullptr;
+  if (!target) return;
+  // The release goes to the control that had the press, in its coordinates.
+  TPoint origin{0, 0};
+  for (TControl* c = target; c && c != this; c = c->Parent()) {
+    const TRect client = c->Parent()->ClientRect();
+    origin.X += c->Left() + client.Left;
+    origin.Y += c->Top() + client.Top;
+  }
+  target->MouseUp(button, message.shift, {at.X - origin.X, at.Y - origin.Y});
 }
 
 void TForm::WndProc(TMsg& message) {
   switch (message.message) {
-    case WM_PAINT:
-      dirty_ = true;
-      break;
     case WM_KEYDOWN:
-      KeyDown(Word(message.wParam), message.shift);
+      if (enabled_) HandleKeyDown(Word(message.wParam), message.shift);
+      break;
+    case WM_CHAR:
+      if (enabled_) HandleKeyPress(char(message.wParam));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (enabled_) MouseButton(message, true);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      MouseButton(message, false);
       break;
     case WM_CLOSE:
-      Close();
+      if (enabled_) Close();
       break;
     default:
+      TTopLevelWindow::WndProc(message);
       break;
   }
 }

@@ -11,9 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/vcl/controls/win_control.h"
-#include "platform/vcl/graphics/pixel_buffer.h"
-#include "platform/vcl/messages.h"
+#include "platform/vcl/forms/top_level_window.h"
 
 namespace vcl {
 
@@ -25,7 +23,7 @@ enum class TPosition { poDesigned, poScreenCenter };
 
 using TMethod = std::variant<TNotifyEvent, TKeyEvent, TCloseEvent>;
 
-class TForm : public TWinControl {
+class TForm : public TTopLevelWindow {
  public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
@@ -51,17 +49,22 @@ class TForm : public TWinControl {
   // Asks OnClose; unless it answers caNone, the form hides, and the main
   // form's close ends the application.
   void Close();
+  // Shows the form with every other form disabled, and handles messages
+  // until it has closed.
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  // A disabled form takes no keys or mouse buttons.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
 
-  HWND Handle() const { return handle_; }
-  void InvalidateWindow();
-  bool NeedsPaint() const { return handle_ && visible_on_screen_ && dirty_; }
-  // Composes the whole window and presents it.
-  void PaintWindow();
+  // The control with the keyboard focus, if any.
+  TControl* ActiveControl() const { return active_control_; }
+  void FocusControl(TControl* control, bool by_keyboard);
+
   // The handler of the form class named `name`, for binding events.
   std::optional<TMethod> FindMethod(std::string_view name) const;
 
-  // Messages for this form's window.
-  virtual void WndProc(TMsg& message);
+  void WndProc(TMsg& message) override;
 
  protected:
   // Form classes offer their handlers by name before they load.
@@ -70,15 +73,21 @@ class TForm : public TWinControl {
   // components, lets the form class find its components, then runs OnCreate.
   void Load(std::string_view text, const std::function<void()>& bind_components);
 
+ protected:
+  backend::WindowOptions Options() override;
+  void PaintContent(TCanvas& canvas) override;
+
  private:
-  void CreateHandle();
-  void KeyDown(Word key, TShiftState shift);
+  void HandleKeyDown(Word key, TShiftState shift);
+  void HandleKeyPress(char key);
+  void MouseButton(const TMsg& message, bool down);
+  void SelectNext(bool forward);
 
   std::map<std::string, TMethod, std::less<>> methods_;
-  HWND handle_ = 0;
-  bool visible_on_screen_ = false;
-  bool dirty_ = true;
-  std::unique_ptr<PixelBuffer> buffer_;
+  bool modal_ = false;
+  bool enabled_ = true;
+  TControl* active_control_ = nullptr;
+  TControl* mouse_capture_ = nullptr;
 };
 
 }  // namespace vcl

@@ -5,6 +5,8 @@
 
 #include "platform/backend/fonts/font.h"
 #include "platform/vcl/graphics/bitmap.h"
+#include "platform/vcl/graphics/gdi.h"
+#include "platform/vcl/graphics/raster_op.h"
 #include "platform/vcl/graphics/text_layout.h"
 
 namespace vcl {
@@ -54,8 +56,10 @@ void TCanvas::FillRect(const TRect& rect) { FillBrush(Offset(rect, origin_.X, or
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   const TRect device = Offset({left, top, right, bottom}, origin_.X, origin_.Y);
+  if (Pen.Style == psClear)
+    return FillBrush({device.Left, device.Top, device.Right - 1, device.Bottom - 1});
   FillBrush(device);
-  if (Pen.Style == psClear || device.IsEmpty()) return;
+  if (device.IsEmpty()) return;
   const int w = std::max(1, Pen.Width);
   const int before = w / 2;  // a band covers [line - before, line - before + w)
   const std::uint32_t rgb = ColorToPixel(Pen.Color);
@@ -89,14 +93,15 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  const PixelBuffer& source = bitmap.Pixels();
-  const TRect device = Offset({x, y, x + source.Width(), y + source.Height()}, origin_.X, origin_.Y);
-  const TRect visible = Intersect(device, clip_);
-  if (visible.IsEmpty()) return;
-  for (int row = visible.Top; row < visible.Bottom; ++row) {
-    const std::uint32_t* from = source.Row(row - device.Top) + (visible.Left - device.Left);
-    std::copy_n(from, visible.Width(), pixels_.Row(row) + visible.Left);
-  }
+  RasterOp(*this, {x, y, x + bitmap.Width(), y + bitmap.Height()}, &bitmap.Pixels(), {0, 0},
+           win::SRCCOPY);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect) {
+  const int width = std::min(dest.Width(), source_rect.Width());
+  const int height = std::min(dest.Height(), source_rect.Height());
+  RasterOp(*this, {dest.Left, dest.Top, dest.Left + width, dest.Top + height}, &source.Target(),
+           source.ToDevice(TPoint{source_rect.Left, source_rect.Top}), win::SRCCOPY);
 }
 
 int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned format) {

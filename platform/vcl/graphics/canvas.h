@@ -2,7 +2,8 @@
 // TCanvas: drawing on a block of pixels with a pen, a brush and a font.
 // Coordinates are logical: (0, 0) is `origin` in the pixels, so a control
 // draws at its own coordinates inside its window's buffer. Nothing is drawn
-// outside the clip rectangle. Right and bottom edges are exclusive.
+// outside the clip rectangle. Right and bottom edges are exclusive; shapes
+// follow the system's pixel rules for a 1-pixel pen.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -32,19 +33,36 @@ class TCanvas {
   TRect ClipRect() const { return Offset(clip_, -origin_.X, -origin_.Y); }
   PixelBuffer& Target() { return pixels_; }
   TRect ToDevice(const TRect& logical) const { return Offset(logical, origin_.X, origin_.Y); }
+  TPoint ToDevice(TPoint logical) const { return {logical.X + origin_.X, logical.Y + origin_.Y}; }
+  // The device context of the system's drawing calls (platform/vcl/graphics/gdi.h).
+  TCanvas* Handle() { return this; }
 
   std::uint32_t Pixel(int x, int y) const;  // 0 outside the pixels
   void SetPixel(int x, int y, std::uint32_t rgb);
 
   void FillRect(const TRect& rect);
   // Outline in the pen (a pen of width w covers w pixels across each side,
-  // centred on it, the extra pixel outwards), inside in the brush.
+  // centred on it, the extra pixel outwards), inside in the brush. With a
+  // clear pen only the brush, over (left, top, right - 1, bottom - 1).
   void Rectangle(int left, int top, int right, int bottom);
+  // A rectangle whose corners are quarters of an ellipse_width x
+  // ellipse_height ellipse (cut down to the rectangle's size): a 1-pixel
+  // outline in the pen inside (left, top, right - 1, bottom - 1), the inside
+  // in the brush. With a clear pen the brush covers the shape one pixel
+  // smaller on the right and at the bottom, as with Rectangle.
+  void RoundRect(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
+  // Filled in the brush by the alternate rule (a pixel is inside when its
+  // point is; points on right and bottom edges are not), then outlined in the
+  // pen as LineTo draws, the closing side included. The pen position stays.
+  void Polygon(std::span<const TPoint> points);
   void MoveTo(int x, int y) { pen_pos_ = {x, y}; }
   // Draws from the pen position up to, not including, (x, y).
   void LineTo(int x, int y);
   void Polyline(std::span<const TPoint> points);
   void Draw(int x, int y, const TBitmap& bitmap);
+  // Copies source_rect of `source` to `dest` unscaled: the smaller of the
+  // two sizes, from their top-left corners.
+  void CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect);
 
   // The text routine of the whole layer: DT_ format flags as the system's
   // DrawText. Returns the height of the text.

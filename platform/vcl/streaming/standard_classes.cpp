@@ -1,10 +1,13 @@
 #include "platform/vcl/streaming/standard_classes.h"
 
+#include "platform/vcl/controls/bevel.h"
+#include "platform/vcl/controls/check_box.h"
 #include "platform/vcl/controls/image.h"
 #include "platform/vcl/controls/label.h"
 #include "platform/vcl/controls/panel.h"
 #include "platform/vcl/controls/shape.h"
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/samples/Spin.h"
 #include "platform/vcl/streaming/property_setters.h"
 #include "platform/vcl/timer.h"
 
@@ -68,10 +71,14 @@ ClassInfo Control() {
   p["ShowHint"] = Bool<TControl>([](TControl& c, bool b) { c.ShowHint = b, c.ParentShowHint = false; });
   p["ParentShowHint"] = Bool<TControl>([](TControl& c, bool b) { c.ParentShowHint = b; });
   p["Tag"] = Number<TControl>([](TControl& c, long long n) { c.Tag = int(n); });
+  p["TabOrder"] = Number<TControl>([](TControl& c, long long n) { c.TabOrder = int(n); });
   p["Color"] = Colour<TControl>([](TControl& c, TColor k) { c.Color = k; });
   p["Align"] = Choice<TControl, TAlign>({{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
                                         [](TControl& c, TAlign a) { c.SetAlign(a); });
-  AddFont<TControl>(info, [](TControl& c) -> TFont& { return c.Font; });
+  AddFont<TControl>(info, [](TControl& c) -> TFont& {
+    c.ParentFont = false;
+    return c.Font;
+  });
   return info;
 }
 
@@ -179,11 +186,47 @@ ClassInfo Timer() {
   return info;
 }
 
+ClassInfo Bevel() {
+  ClassInfo info{.name = "TBevel", .parent = "TControl",
+                 .create = [](TComponent* owner) { return new TBevel(owner); }};
+  auto& p = info.properties;
+  p["Shape"] = Choice<TBevel, TBevelShape>(
+      {{"bsTopLine", TBevelShape::bsTopLine}, {"bsLeftLine", TBevelShape::bsLeftLine}},
+      [](TBevel& c, TBevelShape s) { c.Shape = s; });
+  p["Style"] = Choice<TBevel, TBevelStyle>(
+      {{"bsLowered", TBevelStyle::bsLowered}, {"bsRaised", TBevelStyle::bsRaised}},
+      [](TBevel& c, TBevelStyle s) { c.Style = s; });
+  return info;
+}
+
+ClassInfo CheckBox() {
+  ClassInfo info{.name = "TCheckBox", .parent = "TControl",
+                 .create = [](TComponent* owner) { return new TCheckBox(owner); }};
+  auto& p = info.properties;
+  p["Caption"] = Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.Caption = s; });
+  p["Checked"] = Bool<TCheckBox>([](TCheckBox& c, bool b) { c.SetChecked(b); });
+  p["OnClick"] = Handler(&TCheckBox::OnClick);
+  return info;
+}
+
+ClassInfo SpinEdit() {
+  ClassInfo info{.name = "TSpinEdit", .parent = "TControl",
+                 .create = [](TComponent* owner) { return new TSpinEdit(owner); }};
+  auto& p = info.properties;
+  p["MinValue"] = Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MinValue = std::int32_t(n); });
+  p["MaxValue"] = Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MaxValue = std::int32_t(n); });
+  p["Increment"] = Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.Increment = std::int32_t(n); });
+  p["Value"] = Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.SetValue(std::int32_t(n)); });
+  p["OnChange"] = Handler(&TSpinEdit::OnChange);
+  return info;
+}
+
 }  // namespace
 
 std::vector<ClassInfo> StandardClasses() {
   std::vector<ClassInfo> classes;
-  for (auto make : {Control, Form, Panel, Image, Label, Shape, Timer}) classes.push_back(make());
+  for (auto make : {Control, Form, Panel, Image, Label, Shape, Timer, Bevel, CheckBox, SpinEdit})
+    classes.push_back(make());
   return classes;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,16 @@
 namespace vcl {
 namespace {
 
-constexpr std::uint32_t W = 0xFFFFFF, K = 0x000000;
+constexpr std::uint32_t W = 0xFFFFFF, K = 0x000000, R = 0xFF0000, Grey = 0x808080;
 
-// The buffer as rows of characters: '#' for `ink`, '.' for anything else.
-std::vector<std::string> Picture(const PixelBuffer& pixels, std::uint32_t ink) {
+// The buffer as rows of characters: '#' for `ink`, 'o' for `paint`, '.' for anything else.
+std::vector<std::string> Picture(const PixelBuffer& pixels, std::uint32_t ink,
+                                 std::uint32_t paint = 0x01000000) {
   std::vector<std::string> rows;
   for (int y = 0; y < pixels.Height(); ++y) {
     std::string row;
-    for (int x = 0; x < pixels.Width(); ++x) row += pixels.At(x, y) == ink ? '#' : '.';
+    for (int x = 0; x < pixels.Width(); ++x)
+      row += pixels.At(x, y) == ink ? '#' : pixels.At(x, y) == paint ? 'o' : '.';
     rows.push_back(row);
   }
   return rows;
@@ -55,6 +58,107 @@ TEST(Canvas, RectangleFillsItsInsideWithASolidBrush) {
   EXPECT_EQ(pixels.At(0, 0), K);
 }
 
+TEST(Canvas, RectangleWithAClearPenFillsOnePixelLessRightAndBelow) {
+  PixelBuffer pixels(6, 5, Grey);
+  TCanvas canvas(pixels);
+  canvas.Brush.Color = clRed;
+  canvas.Pen.Style = psClear;
+  canvas.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(Picture(pixels, R),
+            (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+}
+
+// The balloon's body corners: 20 x 20 quarter ellipses, outline within the
+// rectangle's last column and row.
+TEST(Canvas, RoundRectDrawsQuarterEllipseCornersInsideTheRectangle) {
+  PixelBuffer pixels(24, 23, Grey);
+  TCanvas canvas(pixels);
+  canvas.Brush.Color = clRed;
+  canvas.RoundRect(1, 1, 23, 22, 20, 20);
+  EXPECT_EQ(Picture(pixels, K, R), (std::vector<std::string>{
+                                       "........................",
+                                       "........########........",
+                                       "......##oooooooo##......",
+                                       "....##oooooooooooo##....",
+                                       "...#oooooooooooooooo#...",
+                                       "...#oooooooooooooooo#...",
+                                       "..#oooooooooooooooooo#..",
+                                       "..#oooooooooooooooooo#..",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       ".#oooooooooooooooooooo#.",
+                                       "..#oooooooooooooooooo#..",
+                                       "..#oooooooooooooooooo#..",
+                                       "...#oooooooooooooooo#...",
+                                       "...#oooooooooooooooo#...",
+                                       "....##oooooooooooo##....",
+                                       "......##oooooooo##......",
+                                       "........########........",
+                                       "........................",
+                                   }));
+}
+
+TEST(Canvas, RoundRectAgreesWithItselfWhenClippedCutDownOrPenless) {
+  const auto draw = [](TRect clip, TPenStyle pen, TRect shape, int ellipse_width,
+                        int ellipse_height) {
+    PixelBuffer pixels(26, 24, Grey);
+    TCanvas canvas(pixels, {0, 0}, clip);
+    canvas.Brush.Color = clRed;
+    canvas.Pen.Style = pen;
+    canvas.RoundRect(shape.Left, shape.Top, shape.Right, shape.Bottom, ellipse_width,
+                     ellipse_height);
+    return Picture(pixels, K, R);
+  };
+  const TRect all{0, 0, 26, 24};
+  // Clipped, each row still knows its neighbours outside the clip.
+  std::vector<std::string> whole = draw(all, psSolid, {1, 1, 25, 23}, 20, 20);
+  std::fill(whole.begin(), whole.begin() + 10, std::string(26, '.'));
+  EXPECT_EQ(draw({0, 10, 26, 24}, psSolid, {1, 1, 25, 23}, 20, 20), whole);
+  // A corner ellipse larger than the rectangle is cut down to it.
+  EXPECT_EQ(draw(all, psSolid, {2, 3, 14, 9}, 100, 40), draw(all, psSolid, {2, 3, 14, 9}, 12, 6));
+  // A clear pen: the brush covers the shape of the rectangle one pixel smaller.
+  std::vector<std::string> smaller = draw(all, psSolid, {1, 1, 24, 22}, 20, 20);
+  for (std::string& row : smaller) std::replace(row.begin(), row.end(), '#', 'o');
+  EXPECT_EQ(draw(all, psClear, {1, 1, 25, 23}, 20, 20), smaller);
+}
+
+// The balloon's pointer at about half size: tip, then the two ends of the base.
+TEST(Canvas, PolygonFillsByTheTopLeftRuleAndOutlinesEverySide) {
+  const TPoint pointer[] = {{0, 8}, {9, 0}, {17, 0}};
+  struct Case {
+    TPenStyle pen;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {psSolid,
+       {".........#########", "........#ooooo##..", ".......#oooo##....", "......#ooo##......",
+        "....##oo##........", "...#oo##..........", "..#o##............", ".###..............",
+        "##................"}},
+      // No outline: pixels on the right side and the bottom point are not filled.
+      {psClear,
+       {".........oooooooo.", "........ooooooo...", ".......oooooo.....", "......ooooo.......",
+        ".....oooo.........", "....ooo...........", "...oo.............", "..o...............",
+        ".................."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pen);
+    PixelBuffer pixels(18, 9, Grey);
+    TCanvas canvas(pixels);
+    canvas.Brush.Color = clRed;
+    canvas.Pen.Style = c.pen;
+    canvas.MoveTo(17, 8);
+    canvas.Polygon(pointer);
+    EXPECT_EQ(Picture(pixels, K, R), c.expected);
+    canvas.Pen.Style = psSolid;
+    canvas.LineTo(17, 6);  // from where the pen was before the polygon
+    EXPECT_EQ(pixels.At(17, 7), K);
+  }
+}
+
 TEST(Canvas, LinesLeaveOutTheirEndPoint) {
   PixelBuffer pixels(5, 3, W);
   TCanvas canvas(pixels);
@@ -85,6 +189,18 @@ TEST(Canvas, DrawingStaysInsideTheClipAndMovesWithTheOrigin) {
   canvas.Draw(2, 1, bitmap);
   EXPECT_EQ(Picture(pixels, K), (std::vector<std::string>{"......", "..##..", "..###.", "......"}));
   EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 3, 2}));
+}
+
+TEST(Canvas, CopyRectTakesTheSmallerSizeBetweenLogicalCorners) {
+  TBitmap source;
+  source.SetSize(4, 3);
+  source.Canvas().Brush.Color = clBlack;
+  source.Canvas().FillRect({1, 1, 4, 3});
+
+  PixelBuffer pixels(6, 4, Grey);
+  TCanvas canvas(pixels, {1, 0}, {0, 0, 6, 4});
+  canvas.CopyRect({0, 1, 4, 4}, source.Canvas(), {1, 1, 3, 3});
+  EXPECT_EQ(Picture(pixels, K), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 namespace app_test {
 
+// Which of the 23 face pictures a window shows at (left, top), 0 if none.
+int FaceAt(const std::function<std::uint32_t(int, int)>& pixel, int left, int top);
+
 class QuoteWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -29,9 +32,13 @@ class QuoteWindowTest : public ::testing::Test {
   void Run(const std::function<void()>& during = {},
            std::chrono::milliseconds at = std::chrono::milliseconds{100});
 
-  // The quote window as the screen shows it.
+  // The quote window and the configuration dialog as the screen shows them.
   backend::WindowId QuoteWindowId() const;
-  std::uint32_t PixelAt(int x, int y) const;
+  backend::WindowId DialogId() const;
+  std::uint32_t PixelAt(int x, int y) const;         // of the quote window
+  std::uint32_t DialogPixelAt(int x, int y) const;
+  // A click at a point of the dialog's client area.
+  void ClickDialog(int x, int y);
 
   backend::HeadlessBackend screen{{1024, 768}};
   std::chrono::milliseconds ended_at{-1};

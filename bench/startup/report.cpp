@@ -1,0 +1,83 @@
+#include "bench/startup/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace startup {
+namespace {
+
+using Figure = std::optional<double>;
+
+// Nearest rank: the smallest value with at least `share` of them at or below it.
+Figure Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return std::nullopt;
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
+  return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+Figure Median(std::vector<double> values) {
+  if (values.empty()) return std::nullopt;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<double> Startups(const Summary& s) {
+  std::vector<double> ms;
+  for (const Sample& sample : s.samples) ms.push_back(sample.startup_ms);
+  return ms;
+}
+
+std::vector<double> PeakRss(const Summary& s) {
+  std::vector<double> mib;
+  for (const Sample& sample : s.samples) mib.push_back(sample.peak_rss_mib);
+  return mib;
+}
+
+std::string Show(Figure value, int decimals) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  return text;
+}
+
+Figure Ratio(Figure top, Figure bottom) {
+  if (!top || !bottom || *bottom == 0) return std::nullopt;
+  return *top / *bottom;
+}
+
+void PrintTarget(const char* what, Figure ratio, bool at_most, double goal) {
+  const bool met = ratio && (at_most ? *ratio <= goal : *ratio >= goal);
+  std::printf("%-40s %8s  %s %.1f  %s\n", what, Show(ratio, 2).c_str(), at_most ? "<=" : ">=",
+              goal, met ? "met" : "NOT met");
+}
+
+}  // namespace
+
+void PrintTable(const std::vector<Summary>& summaries) {
+  std::printf("%-28s %5s %6s %10s %8s %14s %13s\n", "program", "runs", "failed", "median ms",
+              "p90 ms", "peak RSS MiB", "(max of runs)");
+  for (const Summary& s : summaries) {
+    const std::vector<double> rss = PeakRss(s);
+    std::printf("%-28s %5zu %6d %10s %8s %14s %13s\n", s.name.c_str(), s.samples.size(), s.failed,
+                Show(Median(Startups(s)), 2).c_str(), Show(Percentile(Startups(s), 0.9), 2).c_str(),
+                Show(Median(rss), 2).c_str(), Show(Percentile(rss, 1.0), 2).c_str());
+  }
+}
+
+void PrintTargets(const Summary& tolven, const Summary& tolven_large, const Summary& xft,
+                  const Summary& xmessage) {
+  const Figure start = Median(Startups(tolven));
+  std::printf("%-40s %8s  %s\n", "target (medians)", "ratio", "goal");
+  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 1.5);
+  PrintTarget("start-up xmessage / tolven", Ratio(Median(Startups(xmessage)), start), false, 3);
+  PrintTarget("peak RSS tolven / xft", Ratio(Median(PeakRss(tolven)), Median(PeakRss(xft))), true,
+              1.5);
+  PrintTarget("start-up tolven(100k) / tolven(25)", Ratio(Median(Startups(tolven_large)), start),
+              true, 1.3);
+}
+
+}  // namespace startup

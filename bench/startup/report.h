@@ -1,0 +1,21 @@
+#pragma once
+// The figures of the runs, and the table of them against the targets.
+#include <string>
+#include <vector>
+
+#include "bench/startup/measure.h"
+
+namespace startup {
+
+struct Summary {
+  std::string name;
+  std::vector<Sample> samples;
+  int failed = 0;
+};
+
+// Whichever of them has no sample prints as "-".
+void PrintTable(const std::vector<Summary>& summaries);
+void PrintTargets(const Summary& tolven, const Summary& tolven_large, const Summary& xft,
+                  const Summary& xmessage);
+
+}  // namespace startup

@@ -1,0 +1,40 @@
+#include "bench/startup/run_folder.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+namespace startup {
+
+namespace fs = std::filesystem;
+
+std::optional<RunFolder> RunFolder::Make(const std::string& program, const std::string& data_file,
+                                         std::string& error) {
+  std::error_code failure;
+  std::string folder = (fs::temp_directory_path(failure) / "tolven-run-XXXXXX").string();
+  if (failure || !::mkdtemp(folder.data())) {
+    error = "cannot make a folder for a run";
+    return std::nullopt;
+  }
+  std::string copy = folder + "/" + fs::path(program).filename().string();
+  RunFolder made(folder, copy);
+  if (!fs::copy_file(program, copy, failure) ||
+      !fs::copy_file(data_file, folder + "/tolvenar.dat", failure)) {
+    error = "cannot copy into " + folder + ": " + failure.message();
+    return std::nullopt;
+  }
+  return made;
+}
+
+RunFolder::RunFolder(RunFolder&& other) noexcept
+    : folder_(std::move(other.folder_)), program_(std::move(other.program_)) {
+  other.folder_.clear();
+}
+
+RunFolder::~RunFolder() {
+  if (folder_.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+}  // namespace startup

@@ -1,0 +1,164 @@
+// Start-up time and memory of the program on an X server, against the least
+// a window with smooth text takes (xft_baseline) and xmessage: each is started
+// many times, interleaved, and timed from its exec until its window is mapped
+// and painted. Prints a table; a measurement, so it ends with 0 either way.
+//
+//   startup_bench [--display :N] [--runs N] [--warmups N]
+//
+// Without --display it starts its own Xvfb. The screen must have no window
+// manager: the windows are seen as children of the root.
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/data_files.h"
+#include "bench/startup/measure.h"
+#include "bench/startup/report.h"
+#include "bench/startup/window_watch.h"
+#include "bench/startup/x_server.h"
+
+extern char** environ;
+
+namespace {
+
+using startup::Subject;
+using startup::Summary;
+
+struct Options {
+  std::string display;  // empty: our own Xvfb
+  int runs = 30;
+  int warmups = 3;
+};
+
+std::optional<int> Count(const std::string& text, int least) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || value < least)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  if (argc % 2 == 0) return std::nullopt;  // names and values come in pairs
+  Options options;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string name = argv[i], value = argv[i + 1];
+    std::optional<int> count;
+    if (name == "--display") {
+      options.display = value;
+      continue;
+    }
+    if (name == "--runs" && (count = Count(value, 1)))
+      options.runs = *count;
+    else if (name == "--warmups" && (count = Count(value, 0)))
+      options.warmups = *count;
+    else
+      return std::nullopt;
+  }
+  return options;
+}
+
+// Ours, with the display and a UTF-8 locale set for every program alike.
+std::vector<std::string> ChildEnvironment(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry)
+    if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "LANG=", 5) != 0 &&
+        std::strncmp(*entry, "LC_ALL=", 7) != 0)
+      env.emplace_back(*entry);
+  env.push_back("DISPLAY=" + display);
+  env.push_back("LANG=C.UTF-8");
+  return env;
+}
+
+std::string FindInPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string candidate = folders.substr(start, end - start) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return program;
+}
+
+// The quotation the program shows from this file, so that the baselines
+// write the same text.
+std::string FirstQuotation(const std::string& data_file) {
+  std::ifstream in(data_file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("1=", 0) == 0) return line.substr(2);
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N]\n", argv[0]);
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<startup::XServer> server;
+  std::string display = options->display;
+  if (display.empty()) {
+    server = startup::XServer::Start(error);
+    if (!server) {
+      std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
+      return 1;
+    }
+    display = server->display();
+  }
+  const std::unique_ptr<startup::WindowWatch> watch = startup::WindowWatch::Open(display, error);
+  if (!watch) {
+    std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
+    return 1;
+  }
+
+  // The large file's "c" = 100000 is beyond the program's 16-bit count, so
+  // "r" wraps to 1 as it was and nothing is stored: that run reads the 10 MB
+  // file at each lookup but never rewrites it.
+  bench::DataFiles data;
+  const std::string small = data.Path(25), large = data.Path(100000);
+  const std::string text = FirstQuotation(small);
+  const std::vector<Subject> subjects = {
+      {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
+      {"tolven (100000 quotations)", {TOLVEN_PROGRAM}, large},
+      {"xft baseline", {XFT_BASELINE, text}, ""},
+      {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
+  };
+  const std::vector<std::string> env = ChildEnvironment(display);
+  std::vector<Summary> summaries;
+  for (const Subject& subject : subjects) summaries.push_back({subject.name, {}, 0});
+
+  std::fprintf(stderr, "display %s: %d warm-ups and %d runs of each, interleaved\n",
+               display.c_str(), options->warmups, options->runs);
+  // Interleaved, so that a slow spell of the machine falls on all alike.
+  for (int round = 0; round < options->warmups + options->runs; ++round) {
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+      const std::optional<startup::Sample> sample =
+          startup::MeasureOnce(subjects[i], env, *watch, error);
+      if (round < options->warmups) continue;
+      if (sample) {
+        summaries[i].samples.push_back(*sample);
+      } else {
+        ++summaries[i].failed;
+        std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
+      }
+    }
+  }
+  startup::PrintTable(summaries);
+  std::printf("\n");
+  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3]);
+  return 0;
+}

@@ -1,0 +1,18 @@
+#include "platform/vcl/controls/bevel.h"
+
+namespace vcl {
+
+TBevel::TBevel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 50, 50); }
+
+void TBevel::Paint(TCanvas& canvas) {
+  // A lowered rule is a shadow line with a highlight line after it.
+  const bool lowered = Style == TBevelStyle::bsLowered;
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = lowered ? clBtnShadow : clBtnHighlight;
+  const bool across = Shape == TBevelShape::bsTopLine;
+  canvas.FillRect(across ? TRect{0, 0, Width(), 1} : TRect{0, 0, 1, Height()});
+  canvas.Brush.Color = lowered ? clBtnHighlight : clBtnShadow;
+  canvas.FillRect(across ? TRect{0, 1, Width(), 2} : TRect{1, 0, 2, Height()});
+}
+
+}  // namespace vcl

@@ -1,0 +1,21 @@
+#pragma once
+// TBevel: an engraved rule in the platform's 3-D look, along the top or the
+// left side of its bounds.
+#include "platform/vcl/controls/control.h"
+
+namespace vcl {
+
+enum class TBevelShape { bsTopLine, bsLeftLine };
+enum class TBevelStyle { bsLowered, bsRaised };
+
+class TBevel : public TControl {
+ public:
+  explicit TBevel(TComponent* owner);
+
+  TBevelShape Shape = TBevelShape::bsTopLine;
+  TBevelStyle Style = TBevelStyle::bsLowered;
+
+  void Paint(TCanvas& canvas) override;
+};
+
+}  // namespace vcl

@@ -1,0 +1,69 @@
+#include "platform/vcl/controls/check_box.h"
+
+#include "platform/vcl/graphics/text_layout.h"
+
+namespace vcl {
+namespace {
+
+constexpr int kBox = 13;
+constexpr int kCaptionLeft = kBox + 4;
+
+// The dotted rectangle that marks the focused control.
+void FocusRect(TCanvas& canvas, const TRect& r) {
+  for (int x = r.Left; x < r.Right; ++x)
+    for (int y : {r.Top, r.Bottom - 1})
+      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x : {r.Left, r.Right - 1})
+      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
+}
+
+}  // namespace
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 97, 17); }
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Invalidate();
+  if (OnClick) OnClick(this);
+}
+
+void TCheckBox::Click() { SetChecked(!checked_); }
+
+void TCheckBox::KeyPress(char& key) {
+  if (key == ' ') Click();
+}
+
+void TCheckBox::Paint(TCanvas& canvas) {
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = Color;
+  canvas.FillRect({0, 0, Width(), Height()});
+
+  TRect box{0, (Height() - kBox) / 2, kBox, (Height() - kBox) / 2 + kBox};
+  Frame3D(canvas, box, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(canvas, box, clBlack, clBtnFace, 1);
+  canvas.Brush.Color = clWindow;
+  canvas.FillRect(box);
+  if (checked_) {  // a tick, three pixels thick
+    canvas.Pen = {.Color = clWindowText, .Width = 1};
+    for (int thick = 0; thick < 3; ++thick) {
+      const TPoint tick[] = {{box.Left + 1, box.Top + 3 + thick},
+                             {box.Left + 3, box.Top + 5 + thick},
+                             {box.Left + 8, box.Top + thick}};
+      canvas.Polyline(tick);
+    }
+  }
+
+  canvas.Font = Font;
+  TRect text{kCaptionLeft, 0, Width(), Height()};
+  canvas.DrawText(Caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (Focused()) {
+    TRect extent{kCaptionLeft, 0, Width(), Height()};
+    canvas.DrawText(Caption, extent, DT_SINGLELINE | DT_CALCRECT);
+    const int top = (Height() - extent.Height()) / 2;
+    FocusRect(canvas, {kCaptionLeft - 1, top - 1, extent.Right + 1, top + extent.Height() + 1});
+  }
+}
+
+}  // namespace vcl

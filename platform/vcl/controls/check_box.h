@@ -1,0 +1,29 @@
+#pragma once
+// TCheckBox: a box with two states and a caption. Changing the state, from
+// code or by the user (a click, or Space while focused), runs OnClick after
+// the change; setting the state it already has runs nothing.
+#include <string>
+
+#include "platform/vcl/controls/win_control.h"
+
+namespace vcl {
+
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TComponent* owner);
+
+  std::string Caption;
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+
+  bool CanFocus() const override { return true; }
+  void Click() override;
+  void KeyPress(char& key) override;
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  bool checked_ = false;
+};
+
+}  // namespace vcl

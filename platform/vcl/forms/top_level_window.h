@@ -1,0 +1,54 @@
+#pragma once
+// TTopLevelWindow: a control that is a window of the display. It keeps the
+// window's pixels in one off-screen buffer, composes into it, and hands it
+// to the display in one copy. Forms and hint windows are top-level windows.
+#include <memory>
+
+#include "platform/backend/backend.h"
+#include "platform/vcl/controls/win_control.h"
+#include "platform/vcl/graphics/canvas.h"
+#include "platform/vcl/graphics/pixel_buffer.h"
+#include "platform/vcl/messages.h"
+
+namespace vcl {
+
+class TTopLevelWindow : public TWinControl {
+ public:
+  explicit TTopLevelWindow(TComponent* owner);
+  ~TTopLevelWindow() override;
+
+  // The display's window, made on first use.
+  HWND Handle();
+  bool Showing() const { return showing_; }
+
+  // What the window shows, drawn on directly: the window's canvas.
+  TCanvas& Canvas();
+  // Something in the window changed: compose it again.
+  void InvalidateWindow() { dirty_ = true; }
+  bool NeedsPaint() const { return handle_ && showing_ && (dirty_ || exposed_); }
+  // Composes the window if it changed, and presents it.
+  void PaintWindow();
+
+  // Messages for this window, by number.
+  virtual void WndProc(TMsg& message);
+
+ protected:
+  // How the display should make the window.
+  virtual backend::WindowOptions Options() = 0;
+  // Draws the whole window into its buffer.
+  virtual void PaintContent(TCanvas& canvas) = 0;
+  // Maps or unmaps the window at its bounds.
+  void ShowOnScreen(bool show);
+  // The buffer at the window's size, what it held kept.
+  PixelBuffer& Buffer();
+
+ private:
+  HWND handle_ = 0;
+  bool showing_ = false;
+  bool dirty_ = true;     // the content changed
+  bool exposed_ = false;  // the display needs the pixels again
+  std::unique_ptr<PixelBuffer> buffer_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,188 @@
+#include "platform/vcl/samples/Spin.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/backend/virtual_keys.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/graphics/text_layout.h"
+#include "platform/win/intl.h"
+
+namespace vcl {
+namespace {
+
+namespace vk = backend::vk;
+
+bool IsValidChar(char key) {
+  return (key >= '0' && key <= '9') || key == '+' || key == '-' ||
+         key == win::DecimalSeparator() ||
+         (static_cast<unsigned char>(key) < 32 && key != '\r');
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 121, 26);
+  Color = clWindow;
+  SetText("0");
+}
+
+std::int32_t TSpinEdit::Value() const {
+  std::string_view digits = text_;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  std::int32_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [at, error] = std::from_chars(digits.data(), end, value);
+  return error == std::errc{} && at == end && !digits.empty() ? value : MinValue;
+}
+
+std::int32_t TSpinEdit::Clamped(std::int32_t value) const {
+  if (MaxValue == MinValue) return value;  // no range set
+  return std::clamp(value, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
+}
+
+void TSpinEdit::SetValue(std::int32_t value) { SetText(std::to_string(Clamped(value))); }
+
+void TSpinEdit::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  caret_ = anchor_ = text_.size();
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TSpinEdit::Step(std::int32_t by) {
+  const std::int64_t next = std::int64_t(Value()) + by;
+  SetValue(std::int32_t(std::clamp<std::int64_t>(next, INT32_MIN, INT32_MAX)));
+}
+
+void TSpinEdit::ReplaceSelection(std::string_view with) {
+  const std::size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
+  std::string text = text_;
+  text.replace(from, to - from, with);
+  const std::size_t caret = from + with.size();
+  SetText(std::move(text));
+  // A handler may have rewritten the text; the caret then stays at its end.
+  if (caret <= text_.size()) caret_ = anchor_ = caret;
+}
+
+void TSpinEdit::KeyDown(Word& key, TShiftState) {
+  const std::size_t end = text_.size();
+  switch (key) {
+    case vk::kUp:
+      Step(Increment);
+      break;
+    case vk::kDown:
+      Step(-Increment);
+      break;
+    case vk::kLeft:
+      caret_ = anchor_ = caret_ > 0 ? caret_ - 1 : 0;
+      break;
+    case vk::kRight:
+      caret_ = anchor_ = std::min(caret_ + 1, end);
+      break;
+    case vk::kHome:
+      caret_ = anchor_ = 0;
+      break;
+    case vk::kEnd:
+      caret_ = anchor_ = end;
+      break;
+    case vk::kDelete:
+      if (caret_ == anchor_ && caret_ < end) ++anchor_;
+      ReplaceSelection("");
+      break;
+    default:
+      return;
+  }
+  Invalidate();
+}
+
+void TSpinEdit::KeyPress(char& key) {
+  if (!IsValidChar(key)) {
+    key = 0;
+    Application->Display().Beep();
+    return;
+  }
+  if (key == '\b') {
+    if (caret_ == anchor_ && caret_ > 0) --anchor_;
+    ReplaceSelection("");
+  } else if (static_cast<unsigned char>(key) >= 32) {
+    ReplaceSelection(std::string_view(&key, 1));
+  }
+}
+
+void TSpinEdit::MouseDown(int button, TShiftState, TPoint at) {
+  if (button != 1) return;
+  if (at.X >= Width() - kButtonWidth) {
+    Step(at.Y < Height() / 2 ? Increment : -Increment);
+  } else {
+    caret_ = anchor_ = text_.size();
+    Invalidate();
+  }
+}
+
+void TSpinEdit::DoEnter(bool by_keyboard) {
+  // Tabbing into the field selects its text, so typing replaces it.
+  anchor_ = by_keyboard ? 0 : text_.size();
+  caret_ = text_.size();
+}
+
+void TSpinEdit::DoExit() {
+  if (Clamped(Value()) != Value()) SetValue(Value());
+  anchor_ = caret_;
+}
+
+void TSpinEdit::PaintButtons(TCanvas& canvas) const {
+  const int left = Width() - 2 - kButtonWidth, half = (Height() - 4) / 2;
+  for (int i = 0; i < 2; ++i) {
+    TRect button{left, 2 + i * half, Width() - 2, 2 + (i + 1) * half};
+    canvas.Brush.Color = clBtnFace;
+    canvas.FillRect(button);
+    Frame3D(canvas, button, clBtnHighlight, clBtnShadow, 1);
+    // A small black arrow, pointing up on the upper button, down on the lower.
+    const int cx = (button.Left + button.Right) / 2, cy = (button.Top + button.Bottom) / 2;
+    canvas.Pen = {.Color = clBlack, .Width = 1};
+    for (int row = 0; row < 3; ++row) {
+      const int y = i == 0 ? cy - 1 + row : cy + 1 - row;
+      canvas.MoveTo(cx - row, y);
+      canvas.LineTo(cx + row + 1, y);
+    }
+  }
+}
+
+void TSpinEdit::Paint(TCanvas& canvas) {
+  TRect field{0, 0, Width(), Height()};
+  Frame3D(canvas, field, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(canvas, field, clBlack, clBtnFace, 1);
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = Color;
+  canvas.FillRect(field);
+  PaintButtons(canvas);
+
+  canvas.Font = Font;
+  const TRect box{field.Left + 2, field.Top, Width() - 2 - kButtonWidth - 1, field.Bottom};
+  TRect text = box;
+  const bool focused = Focused();
+  const std::size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
+  const int selection_left = box.Left + canvas.TextWidth(std::string_view(text_).substr(0, from));
+  const int selection_right = box.Left + canvas.TextWidth(std::string_view(text_).substr(0, to));
+  canvas.DrawText(text_, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (!focused) return;
+  const int line = canvas.TextHeight(text_);
+  const int top = (Height() - line) / 2;
+  if (from != to) {  // the selection shows inverted
+    canvas.Brush.Color = clHighlight;
+    TRect selected{selection_left, top, selection_right, top + line};
+    canvas.FillRect(selected);
+    canvas.Font.Color = clHighlightText;
+    TRect part{selection_left, box.Top, box.Right, box.Bottom};
+    canvas.DrawText(std::string_view(text_).substr(from, to - from), part,
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  } else {
+    const int x = box.Left + canvas.TextWidth(std::string_view(text_).substr(0, caret_));
+    canvas.Brush.Color = clWindowText;
+    canvas.FillRect({x, top, x + 1, top + line});
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The configuration dialog of the real program on an X server, opened and
+# used with a user's keys and mouse, under a window manager and without one.
+#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+set -euo pipefail
+program=$1 help_page=$2 sample=$3
+source "$(dirname "$0")/../support/x_session.sh"
+
+client_origin() {  # "X Y" of a window's client area on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
+
+click_in() {  # click_in WINDOW X Y: a left click at a point of its client area
+  local ox oy
+  read -r ox oy < <(client_origin "$1")
+  xdotool mousemove $((ox + $2)) $((oy + $3)) click 1
+  sleep 0.3
+}
+
+pixel_in() {  # pixel_in WINDOW X Y: the colour the screen shows there
+  local ox oy
+  read -r ox oy < <(client_origin "$1")
+  import -window root "$work/screen.png"
+  pixel "$work/screen.png" $((ox + $2)) $((oy + $3))
+}
+
+start_program() {  # start_program LABEL DISPLAY_TIME: sets $pid and $quote
+  install_copy "$1"
+  printf '[config]\nr=1\nt=%s\n[data]\n1=Hello\n' "$2" >"$work/$1/tolvenar.dat"
+  PATH="$work/bin:$PATH" "$work/$1/tolven" &
+  pid=$!
+  pids+=("$pid")
+  quote=$(wait_for_window "Tolvenar v1.0")
+  sleep 0.3
+}
+
+start_server
+start_window_manager
+
+# --- Under a window manager.
+start_program managed 4
+for keys in KP_Multiply ctrl+shift+KP_Multiply ctrl+alt+KP_Multiply ctrl+asterisk; do
+  xdotool key "$keys"
+  sleep 0.3
+  check "$keys opens nothing" bash -c '! xdotool search --onlyvisible --name "^Configuration$" >/dev/null'
+done
+xdotool key ctrl+KP_Multiply
+dialog=$(wait_for_window Configuration) || dialog=""
+check "Ctrl+NumPad* opens the window titled Configuration" test -n "$dialog"
+sleep 0.5
+size=$(xwininfo -id "$dialog" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
+check "its client area is 369 x 296 ($size)" test "$size" = "369x296"
+check "the preview shows the red frame" test "$(pixel_in "$dialog" 39 30)" = "srgb(255,0,0)"
+click_in "$dialog" 20 45
+check "a click beside the frame turns it lime" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
+click_in "$dialog" 60 75
+check "a click inside the frame changes nothing" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
+read -r ox oy < <(client_origin "$dialog")
+import -window root -crop 32x32+$((ox + 305))+$((oy + 23)) "$work/face-before.png"
+click_in "$dialog" 320 38
+import -window root -crop 32x32+$((ox + 305))+$((oy + 23)) "$work/face-after.png"
+check "a click on the face picture shows another face" \
+  bash -c "! cmp -s <(convert '$work/face-before.png' rgb:-) <(convert '$work/face-after.png' rgb:-)"
+xdotool key F1
+for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
+check "F1 in the dialog starts the viewer at topic 1002" grep -q "tolvenar.html#1002$" "$work/calls"
+sleep 1  # longer than a countdown would have left, had it gone on
+check "the quote window stays up while the dialog is open" window_shown "Tolvenar v1.0"
+wmctrl -c Configuration
+closed=$(date +%s%3N)
+for _ in $(seq 100); do window_shown Configuration || break; sleep 0.05; done
+check "the window manager's close closes it" bash -c '! xdotool search --onlyvisible --name "^Configuration$" >/dev/null'
+sleep 0.3
+check "the close saves the settings" \
+  grep -qz "t=4.*f=2.*face=2.*ccb=0.*ccb2=0" <(tr '\n' ' ' <"$work/managed/tolvenar.dat")
+check "and applies the colour to the quote window" test "$(pixel_in "$quote" 7 7)" = "srgb(0,255,0)"
+wait "$pid" || true
+took=$(($(date +%s%3N) - closed))
+check "the quote window stays up a full display time after the close ($took ms)" \
+  test "$took" -ge 4000 -a "$took" -lt 6000
+
+# --- Without a window manager, Alt+F4 closes the dialog.
+kill "${pids[1]}"  # the window manager
+sleep 0.5
+start_program bare 4
+xdotool key ctrl+KP_Multiply
+dialog=$(wait_for_window Configuration) || dialog=""
+check "bare server: Ctrl+NumPad* opens the dialog" test -n "$dialog"
+sleep 0.3
+xdotool key alt+F4
+sleep 0.5
+check "bare server: Alt+F4 closes it" bash -c '! xdotool search --onlyvisible --name "^Configuration$" >/dev/null'
+check "bare server: and the close saves" grep -q "^ccb2=0$" "$work/bare/tolvenar.dat"
+check "bare server: the quote window is still up" window_shown "Tolvenar v1.0"
+wait "$pid" || true
+
+finish

@@ -1,0 +1,63 @@
+# Shared by the tests that run the real program on an X server: sourced,
+# with $program, $help_page and $sample set. Gives a scratch folder, checks
+# that count failures, fresh installs of the program, a private Xvfb and
+# window lookups; everything started is stopped at exit.
+work=$(mktemp -d)
+pids=()
+failures=0
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check WHAT COMMAND...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+finish() {
+  [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+}
+
+install_copy() {  # a fresh install of the program in $work/$1
+  mkdir -p "$work/$1"
+  cp "$program" "$help_page" "$sample" "$work/$1"/
+}
+
+start_server() {  # sets DISPLAY to a new server of 1024 x 768
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  sleep 0.3  # openbox announces itself a moment before it manages windows
+}
+
+wait_for_window() {  # prints the id of the visible window titled $1
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+window_shown() {  # is a window titled $1 visible now?
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+pixel() {  # pixel IMAGE X Y: "srgb(r,g,b)"
+  convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# A stand-in for the desktop's viewer that notes what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/calls"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
