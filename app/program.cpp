@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/quote_window.h"
+#include "balloon/Balloon.h"
 #include "config/Cnfg.h"
 #include "assets/pictures.h"
 #include "platform/vcl/application.h"
@@ -19,6 +20,7 @@ std::optional<vcl::IndexedImage> CompiledPicture(std::string_view name) {
 int RunTolvenar(backend::Backend& display) {
   vcl::SetPictureSource(CompiledPicture);
   vcl::TApplication application(display);
+  const BalloonModule balloons;
   if (const std::optional<vcl::IndexedImage> icon = CompiledPicture("icon"))
     application.SetIcon(*icon);
   vcl::Application->Title = "Tolvenar v1.0";

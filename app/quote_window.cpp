@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/quote_window_form.h"
+#include "balloon/Balloon.h"
 #include "config/Cnfg.h"
 #include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
@@ -43,6 +44,7 @@ int LeadingCarriageReturns(std::size_t characters) {
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   RegisterIniEditorClass();
+  RegisterBalloonHintClass();
   DefineMethod("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
   DefineMethod("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
   DefineMethod("FormKeyDown",

@@ -4,12 +4,20 @@
 
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/forms/hint_window.h"
+#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/hooks.h"
+#include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/help.h"
 
 namespace vcl {
 
 TApplication* Application = nullptr;
+TScreen Screen;
+
+int TScreen::Width() const { return Application->Display().ScreenSize().width; }
+int TScreen::Height() const { return Application->Display().ScreenSize().height; }
 
 namespace {
 
@@ -31,6 +39,9 @@ UINT ButtonMessage(int button, bool down) {
       return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
   }
 }
+
+// Hints stand below the cursor's arrow.
+constexpr int kCursorHeight = 20;
 
 // The keys that type a control character, as the system translates them.
 int ControlCharacter(int vk) {
@@ -83,11 +94,103 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
 
 TApplication::TApplication(backend::Backend& display) : TComponent(nullptr), display_(display) {
   Application = this;
+  SetShowHint(true);
 }
 
 TApplication::~TApplication() {
+  hint_window_ = nullptr;
+  hint_control_ = nullptr;
   DestroyComponents();  // the forms still use the display
   Application = nullptr;
+}
+
+void TApplication::SetShowHint(bool show) {
+  if (show == show_hint_) return;
+  show_hint_ = show;
+  if (show) {
+    hint_window_ = HintWindowClass(this);
+    hint_window_->Color = HintColor;
+  } else {
+    CancelHint();
+    delete hint_window_;
+    hint_window_ = nullptr;
+  }
+}
+
+void TApplication::CancelHint() {
+  hint_control_ = nullptr;
+  hint_due_.reset();
+  if (hint_window_ && hint_window_->Showing()) win::ShowWindow(hint_window_->Handle(), win::SW_HIDE);
+}
+
+namespace {
+
+// A control shows hints by its own ShowHint, or by its parent's.
+bool ShowsHint(const TControl* control) {
+  for (; control; control = control->Parent())
+    if (!control->ParentShowHint || !control->Parent()) return control->ShowHint;
+  return false;
+}
+
+// A control's hint, or the nearest one up its parents.
+const std::string* HintOf(const TControl* control) {
+  for (; control; control = control->Parent())
+    if (!control->Hint.empty()) return &control->Hint;
+  return nullptr;
+}
+
+}  // namespace
+
+void TApplication::HintMouseMessage(TControl* control) {
+  if (control == hint_control_) return;
+  CancelHint();
+  if (!show_hint_ || !control || !ShowsHint(control) || !HintOf(control)) return;
+  hint_control_ = control;
+  hint_due_ = display_.Now() + std::chrono::milliseconds(HintPause);
+}
+
+void TApplication::ShowHintFor(TControl* control) {
+  hint_due_.reset();
+  const std::string* hint = HintOf(control);
+  if (!hint_window_ || !hint) return;
+  const backend::Point cursor = display_.CursorPos();
+  THintInfo info{.HintControl = control,
+                 .HintPos = {cursor.x, cursor.y + kCursorHeight},
+                 .HintMaxWidth = display_.ScreenSize().width,
+                 .HintColor = HintColor,
+                 .CursorPos = {cursor.x, cursor.y}};
+  std::string text = *hint;
+  bool can_show = true;
+  if (OnShowHint) OnShowHint(text, can_show, info);
+  if (!can_show || text.empty()) return;
+  hint_window_->Color = info.HintColor;
+  TRect rect{0, 0, info.HintMaxWidth, 0};
+  hint_window_->Canvas().DrawText(text, rect, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  rect = Offset(rect, info.HintPos.X, info.HintPos.Y);
+  rect.Right += 6;
+  rect.Bottom += 2;
+  hint_window_->ActivateHint(rect, text);
+}
+
+void TApplication::EndHintOnInput(const TMsg& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      CancelHint();
+      break;
+    default:
+      break;
+  }
+}
+
+TTopLevelWindow* TApplication::FindWindow(HWND window) const {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : found->second;
 }
 
 void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
@@ -113,7 +216,11 @@ void TApplication::HandleMessages() {
   while (!terminated_) {
     std::optional<backend::Event> event = display_.PollEvent();
     if (!event) break;
-    for (TMsg& message : MessagesOf(*event)) Dispatch(message);
+    for (TMsg& message : MessagesOf(*event)) {
+      win::RunGetMessageHooks(message);
+      EndHintOnInput(message);
+      Dispatch(message);
+    }
   }
   PaintChangedWindows();
 }
@@ -125,6 +232,7 @@ void TApplication::Dispatch(TMsg& message) {
 
 void TApplication::FireDueTimers() {
   const std::chrono::milliseconds now = display_.Now();
+  if (hint_due_ && *hint_due_ <= now) ShowHintFor(hint_control_);
   // A handler may add or remove timers: go over a copy, checking each.
   const std::vector<TTimer*> timers = timers_;
   for (TTimer* timer : timers)
@@ -139,6 +247,7 @@ std::chrono::milliseconds TApplication::TimeToNextTimer() const {
   for (const TTimer* timer : timers_)
     if (timer->Running())
       wait = std::min(wait, std::max(std::chrono::milliseconds{0}, timer->Due() - now));
+  if (hint_due_) wait = std::min(wait, std::max(std::chrono::milliseconds{0}, *hint_due_ - now));
   return wait;
 }
 

@@ -15,13 +15,27 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/color.h"
+#include "platform/vcl/graphics/geometry.h"
 #include "platform/vcl/messages.h"
 
 namespace vcl {
 
+class TControl;
 class TForm;
+class THintWindow;
 class TTimer;
 class TTopLevelWindow;
+
+// What a hint is about to show, for OnShowHint to change.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint HintPos;          // screen point of the hint's top-left corner
+  int HintMaxWidth = 0;    // pixels the text may take before it wraps
+  TColor HintColor = clInfoBk;
+  TPoint CursorPos;        // the cursor, in the control's coordinates
+};
+using TShowHintEvent =
+    std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
 class TApplication : public TComponent {
  public:
@@ -31,7 +45,19 @@ class TApplication : public TComponent {
   std::string Title;
   std::string HelpFile;
   TColor HintColor = clInfoBk;
-  bool ShowHint = true;
+  // Milliseconds the mouse rests on a control before its hint shows.
+  int HintPause = 500;
+  TShowHintEvent OnShowHint;
+
+  // Whether hints show: turning it off frees the hint window, turning it on
+  // makes one from HintWindowClass.
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool show);
+  THintWindow* HintWindow() const { return hint_window_; }
+  // Ends the hint showing now, if any, and forgets its control.
+  void CancelHint();
+  // The mouse moved over `control` of one of the forms.
+  void HintMouseMessage(TControl* control);
 
   // Makes a form owned by the application; the first one is the main form.
   template <class T>
@@ -60,12 +86,15 @@ class TApplication : public TComponent {
   backend::Backend& Display() { return display_; }
   void RegisterWindow(HWND window, TTopLevelWindow* control) { windows_[window] = control; }
   void UnregisterWindow(HWND window) { windows_.erase(window); }
+  TTopLevelWindow* FindWindow(HWND window) const;
   void AddTimer(TTimer* timer) { timers_.push_back(timer); }
   void RemoveTimer(TTimer* timer);
 
  private:
   // One round: the due timers, the pending events, then painting.
   void HandleMessages();
+  void ShowHintFor(TControl* control);
+  void EndHintOnInput(const TMsg& message);
   void Dispatch(TMsg& message);
   void FireDueTimers();
   void PaintChangedWindows();
@@ -77,7 +106,18 @@ class TApplication : public TComponent {
   std::map<HWND, TTopLevelWindow*> windows_;
   std::vector<TTimer*> timers_;
   TBitmap icon_;
+  bool show_hint_ = false;
+  THintWindow* hint_window_ = nullptr;
+  TControl* hint_control_ = nullptr;
+  std::optional<std::chrono::milliseconds> hint_due_;
 };
+
+// The display's size, as the class library's Screen object tells it.
+struct TScreen {
+  int Width() const;
+  int Height() const;
+};
+extern TScreen Screen;
 
 // The application object while one exists.
 extern TApplication* Application;

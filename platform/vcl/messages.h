@@ -14,6 +14,11 @@ using LPARAM = std::intptr_t;
 using HWND = backend::WindowId;
 
 inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+inline constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
@@ -28,6 +33,8 @@ inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
+// The class library's own notification: a control's text has changed.
+inline constexpr UINT CM_TEXTCHANGED = 0x0F12;
 
 constexpr LPARAM MakeLParam(int low, int high) {
   return LPARAM(std::uint32_t(std::uint16_t(low)) | (std::uint32_t(std::uint16_t(high)) << 16));
@@ -43,6 +50,10 @@ struct TMsg {
   // The modifiers held when the message was made: what the system's
   // GetKeyState would tell its receiver.
   TShiftState shift = 0;
+  // What the receiver answers, for messages that are sent.
+  LPARAM Result = 0;
 };
+
+using LRESULT = LPARAM;
 
 }  // namespace vcl

@@ -57,7 +57,7 @@ void TForm::Show() {
   Handle();  // places a centred form
   SetVisible(true);
   if (!active_control_) SelectNext(true);
-  ShowOnScreen(true);
+  ShowWindow(true);
 }
 
 int TForm::ShowModal() {
@@ -104,7 +104,7 @@ void TForm::SelectNext(bool forward) {
 
 void TForm::Hide() {
   SetVisible(false);
-  if (Showing()) ShowOnScreen(false);
+  if (Showing()) ShowWindow(false);
 }
 
 void TForm::Close() {
@@ -180,6 +180,13 @@ void TForm::WndProc(TMsg& message) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       if (enabled_) MouseButton(message, true);
+      break;
+    case WM_MOUSEMOVE:
+      if (enabled_) {
+        TPoint inside;
+        TControl* control = ControlAt({LowWord(message.lParam), HighWord(message.lParam)}, inside);
+        Application->HintMouseMessage(control ? control : this);
+      }
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

@@ -24,7 +24,13 @@ PixelBuffer& TTopLevelWindow::Buffer() {
   if (!buffer_) buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color));
   if (buffer_->Width() != Width() || buffer_->Height() != Height()) {
     buffer_->Resize(Width(), Height(), ColorToPixel(Color));
-    canvas_.reset();
+    if (canvas_) {  // a canvas over the new size, with the same tools
+      auto canvas = std::make_unique<TCanvas>(*buffer_);
+      canvas->Pen = canvas_->Pen;
+      canvas->Brush = canvas_->Brush;
+      canvas->Font = canvas_->Font;
+      canvas_ = std::move(canvas);
+    }
   }
   return *buffer_;
 }
@@ -35,10 +41,12 @@ TCanvas& TTopLevelWindow::Canvas() {
   return *canvas_;
 }
 
-void TTopLevelWindow::ShowOnScreen(bool show) {
+void TTopLevelWindow::ShowWindow(bool show) {
   const HWND handle = Handle();
+  Perform(WM_SHOWWINDOW, show ? 1 : 0);
   if (show) {
     Application->Display().SetBounds(handle, {Left(), Top(), Left() + Width(), Top() + Height()});
+    BeforeShowing();
     // Composed before it is mapped, so the window shows its content as soon
     // as the display asks for it.
     TCanvas canvas(Buffer());
@@ -47,6 +55,18 @@ void TTopLevelWindow::ShowOnScreen(bool show) {
   }
   showing_ = show;
   Application->Display().ShowWindow(handle, show);
+}
+
+void TTopLevelWindow::BoundsChanged() {
+  TWinControl::BoundsChanged();
+  if (handle_ && showing_)
+    Application->Display().SetBounds(handle_, {Left(), Top(), Left() + Width(), Top() + Height()});
+}
+
+LRESULT TTopLevelWindow::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
+  TMsg sent{.hwnd = handle_, .message = message, .wParam = wParam, .lParam = lParam};
+  WndProc(sent);
+  return sent.Result;
 }
 
 void TTopLevelWindow::PaintWindow() {

@@ -29,16 +29,23 @@ class TTopLevelWindow : public TWinControl {
   // Composes the window if it changed, and presents it.
   void PaintWindow();
 
+  // Maps or unmaps the window at its bounds, telling it first with
+  // WM_SHOWWINDOW. A window is composed before it is mapped.
+  void ShowWindow(bool show);
+
   // Messages for this window, by number.
   virtual void WndProc(TMsg& message);
+  // Sends a message to this window now; returns its Result.
+  LRESULT Perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
  protected:
   // How the display should make the window.
   virtual backend::WindowOptions Options() = 0;
   // Draws the whole window into its buffer.
   virtual void PaintContent(TCanvas& canvas) = 0;
-  // Maps or unmaps the window at its bounds.
-  void ShowOnScreen(bool show);
+  // Readies the buffer before the window is composed for showing.
+  virtual void BeforeShowing() {}
+  void BoundsChanged() override;
   // The buffer at the window's size, what it held kept.
   PixelBuffer& Buffer();
 

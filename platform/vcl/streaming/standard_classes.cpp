@@ -7,6 +7,7 @@
 #include "platform/vcl/controls/panel.h"
 #include "platform/vcl/controls/shape.h"
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/samples/Mbhint.h"
 #include "platform/vcl/samples/Spin.h"
 #include "platform/vcl/streaming/property_setters.h"
 #include "platform/vcl/timer.h"
@@ -221,11 +222,17 @@ ClassInfo SpinEdit() {
   return info;
 }
 
+// The quote window keeps its multi-line hint component at its defaults.
+ClassInfo MBHint() {
+  return {.name = "TMBHint", .create = [](TComponent* owner) { return new TMBHint(owner); }};
+}
+
 }  // namespace
 
 std::vector<ClassInfo> StandardClasses() {
   std::vector<ClassInfo> classes;
-  for (auto make : {Control, Form, Panel, Image, Label, Shape, Timer, Bevel, CheckBox, SpinEdit})
+  for (auto make : {Control, Form, Panel, Image, Label, Shape, Timer, Bevel, CheckBox, SpinEdit,
+                     MBHint})
     classes.push_back(make());
   return classes;
 }

@@ -1,0 +1,35 @@
+#include "platform/vcl/windows.h"
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/forms/top_level_window.h"
+
+namespace win {
+
+bool GetCursorPos(vcl::TPoint* point) {
+  if (!point || !vcl::Application) return false;
+  const backend::Point at = vcl::Application->Display().CursorPos();
+  *point = {at.x, at.y};
+  return true;
+}
+
+bool SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, unsigned flags) {
+  vcl::TTopLevelWindow* target = vcl::Application ? vcl::Application->FindWindow(window) : nullptr;
+  if (!target) return false;
+  const int width = flags & SWP_NOSIZE ? target->Width() : cx;
+  const int height = flags & SWP_NOSIZE ? target->Height() : cy;
+  const int left = flags & SWP_NOMOVE ? target->Left() : x;
+  const int top = flags & SWP_NOMOVE ? target->Top() : y;
+  target->SetBounds(left, top, width, height);
+  if (flags & SWP_SHOWWINDOW) target->ShowWindow(true);
+  return true;
+}
+
+bool ShowWindow(HWND window, int command) {
+  vcl::TTopLevelWindow* target = vcl::Application ? vcl::Application->FindWindow(window) : nullptr;
+  if (!target) return false;
+  const bool was_showing = target->Showing();
+  target->ShowWindow(command != SW_HIDE);
+  return was_showing;
+}
+
+}  // namespace win
