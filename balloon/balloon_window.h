@@ -31,6 +31,7 @@ class TBalloonHintWindow : public vcl::THintWindow {
   void CreateParams(vcl::TCreateParams& params) override;
   void ActivateHint(vcl::TRect rect, const std::string& AHint) override;
   void Paint() override;
+  using THintWindow::Paint;
 
   void CalcBalloonSize();
   void PlaceBalloon(vcl::TRect& R, vcl::TPoint P) const;

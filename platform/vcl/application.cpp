@@ -98,8 +98,7 @@ TApplication::TApplication(backend::Backend& display) : TComponent(nullptr), dis
 }
 
 TApplication::~TApplication() {
-  hint_window_ = nullptr;
-  hint_control_ = nullptr;
+  SetShowHint(false);  // hides a showing hint the usual way, then frees the window
   DestroyComponents();  // the forms still use the display
   Application = nullptr;
 }

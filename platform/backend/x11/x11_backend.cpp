@@ -9,11 +9,13 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/keys.h"
 #include "platform/backend/x11/pixels.h"
+#include "platform/backend/x11/popup_shape.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
 
@@ -35,14 +37,26 @@ struct XWindow {
   bool shown = false;   // as the program asked
   bool mapped = false;  // as the server last told
   bool focus_when_mapped = false;
+  Rect area;  // on the screen, as the server has it
+  // A shown popup's: what lay beneath it when it was mapped.
+  std::optional<Backdrop> backdrop;
 };
 
 Point Where(int x, int y) { return {x, y}; }
 
+// X windows are at least one pixel wide and high.
+Rect XArea(const Rect& client) {
+  return RectAt({client.left, client.top},
+                {std::max(client.Width(), 1), std::max(client.Height(), 1)});
+}
+
 class X11Backend final : public Backend {
  public:
   X11Backend(DisplayPtr display, const Atoms& atoms)
-      : display_(std::move(display)), atoms_(atoms), text_(display_.get()) {}
+      : display_(std::move(display)),
+        atoms_(atoms),
+        text_(display_.get()),
+        shapes_(HasShapeExtension(display_.get())) {}
 
   Size ScreenSize() override {
     const int screen = DefaultScreen(display_.get());
@@ -56,6 +70,7 @@ class X11Backend final : public Backend {
     w.kind = options.kind;
     w.stay_on_top = options.stay_on_top;
     w.owner = options.transient_for;
+    w.area = XArea(options.bounds);
     const auto id = static_cast<WindowId>(w.xid);
     windows_.emplace(id, w);
     XFlush(display_.get());
@@ -79,6 +94,7 @@ class X11Backend final : public Backend {
     if (!show) {
       if (!w->shown) return;
       w->shown = w->focus_when_mapped = false;
+      w->backdrop.reset();
       XWithdrawWindow(d, w->xid, DefaultScreen(d));
       HandFocusBack(id, *w);
     } else {
@@ -90,6 +106,7 @@ class X11Backend final : public Backend {
         // window is managed the property is the manager's, and withdrawing
         // it clears it, so it is set afresh for every mapping.
         if (w->stay_on_top) SetAboveState(d, atoms_, w->xid);
+        if (w->kind == WindowKind::Popup) TakeBackdrop(*w);
         XMapRaised(d, w->xid);
       } else {
         XRaiseWindow(d, w->xid);
@@ -105,9 +122,17 @@ class X11Backend final : public Backend {
     if (!w) return;
     if (w->kind != WindowKind::Popup)
       SetPlacement(display_.get(), w->xid, client);
-    XMoveResizeWindow(display_.get(), w->xid, client.left, client.top,
-                      static_cast<unsigned>(std::max(client.Width(), 1)),
-                      static_cast<unsigned>(std::max(client.Height(), 1)));
+    const Rect area = XArea(client);
+    // What lay beneath the old place says nothing about the new one: the
+    // popup shows whole, as without shapes.
+    if (area != w->area && w->backdrop) {
+      w->backdrop.reset();
+      ClearShape(display_.get(), w->xid);
+    }
+    w->area = area;
+    XMoveResizeWindow(display_.get(), w->xid, area.left, area.top,
+                      static_cast<unsigned>(area.Width()),
+                      static_cast<unsigned>(area.Height()));
     XFlush(display_.get());
   }
 
@@ -125,6 +150,8 @@ class X11Backend final : public Backend {
     const Rect area =
         Intersect(dirty, RectAt({}, {whole_client.width, whole_client.height}));
     if (area.IsEmpty()) return;
+    if (w->backdrop)
+      ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
     PutPixels(display_.get(), w->xid, whole_client, area);
     XFlush(display_.get());
   }
@@ -177,6 +204,18 @@ class X11Backend final : public Backend {
   XWindow* Find(WindowId id) {
     const auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  // Taken before the popup is mapped, so it is not part of it. The shape of
+  // the last showing goes first: the whole window is exposed, and its first
+  // Present shapes it anew. Without shapes, or off the screen, the popup
+  // shows whole.
+  void TakeBackdrop(XWindow& w) {
+    if (!shapes_) return;
+    ClearShape(display_.get(), w.xid);
+    Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
+    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) * w.area.Height());
+    if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
   }
 
   void Focus(const XWindow& w) {
@@ -285,6 +324,7 @@ class X11Backend final : public Backend {
   TextInput text_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
+  const bool shapes_;  // the server has the SHAPE extension
 };
 
 }  // namespace

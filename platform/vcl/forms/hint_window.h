@@ -39,6 +39,7 @@ class THintWindow : public TTopLevelWindow {
   virtual void CreateParams(TCreateParams& params);
   // Draws the hint on Canvas(): the window's own pixels.
   virtual void Paint();
+  using TTopLevelWindow::Paint;
 
   void WndProc(TMsg& message) override;
   // The class library's own handling of a message.

@@ -11,35 +11,40 @@ namespace {
 constexpr std::uint32_t kRgbBits = 0x00FFFFFF;
 
 // Bit P*4 + S*2 + D of the table is the result for those three input bits.
+//
+// For a pixel's pattern P and source S the operation reduces to
+// result = (D & and_mask) ^ xor_mask: each bit of a pixel falls in one of
+// the four (P, S) rows of the table, whose entries for D = 0 and D = 1 say
+// whether that bit is kept, inverted, cleared or set. The masks are formed
+// without branches from the four rows' selectors, so one loop serves every
+// operation at the speed of a plain copy.
 class TruthTable {
  public:
-  explicit TruthTable(std::uint32_t rop) : table_(std::uint8_t(rop >> 16)) {}
+  explicit TruthTable(std::uint32_t rop) : table_(std::uint8_t(rop >> 16)) {
+    for (int row = 0; row < 4; ++row) {
+      const bool when_clear = (table_ >> (row * 2)) & 1;
+      const bool when_set = (table_ >> (row * 2 + 1)) & 1;
+      keep_[row] = when_clear != when_set ? kRgbBits : 0;
+      flip_[row] = when_clear ? kRgbBits : 0;
+    }
+  }
 
   bool ReadsPattern() const { return ((table_ >> 4) ^ table_) & 0x0F; }
   bool ReadsSource() const { return ((table_ >> 2) ^ table_) & 0x33; }
 
-  // The masks that give result = (D & and_mask) ^ xor_mask for a pixel's
-  // pattern and source: each bit of the pair selects one (P, S) row of the
-  // table, whose entries for D = 0 and D = 1 say whether that bit is kept,
-  // inverted, cleared or set.
-  struct Masks {
-    std::uint32_t and_mask = 0;
-    std::uint32_t xor_mask = 0;
-  };
-  Masks Reduce(std::uint32_t pattern, std::uint32_t source) const {
-    Masks masks;
-    for (int row = 0; row < 4; ++row) {
-      const std::uint32_t bits = ((row & 2) ? pattern : ~pattern) & ((row & 1) ? source : ~source);
-      const bool when_clear = (table_ >> (row * 2)) & 1;
-      const bool when_set = (table_ >> (row * 2 + 1)) & 1;
-      if (when_clear != when_set) masks.and_mask |= bits;
-      if (when_clear) masks.xor_mask |= bits;
-    }
-    return {masks.and_mask & kRgbBits, masks.xor_mask & kRgbBits};
+  std::uint32_t Apply(std::uint32_t d, std::uint32_t p, std::uint32_t s) const {
+    const std::uint32_t rows[4] = {~p & ~s, ~p & s, p & ~s, p & s};
+    const std::uint32_t and_mask =
+        (rows[0] & keep_[0]) | (rows[1] & keep_[1]) | (rows[2] & keep_[2]) | (rows[3] & keep_[3]);
+    const std::uint32_t xor_mask =
+        (rows[0] & flip_[0]) | (rows[1] & flip_[1]) | (rows[2] & flip_[2]) | (rows[3] & flip_[3]);
+    return (d & and_mask) ^ xor_mask;
   }
 
  private:
   std::uint8_t table_;
+  std::uint32_t keep_[4];
+  std::uint32_t flip_[4];
 };
 
 }  // namespace
@@ -65,14 +70,17 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   std::optional<PixelBuffer> before;
   if (reads_source && source == &pixels) source = &before.emplace(pixels);
 
+  static const std::uint32_t kNothing[1] = {0};
   for (int y = visible.Top; y < visible.Bottom; ++y) {
     std::uint32_t* row = pixels.Row(y);
-    for (int x = visible.Left; x < visible.Right; ++x) {
-      const std::uint32_t pattern = reads_pattern ? dest.Brush.PixelAt(x, y) : 0;
-      const std::uint32_t from = reads_source ? source->At(x + shift.X, y + shift.Y) : 0;
-      const TruthTable::Masks masks = table.Reduce(pattern, from);
-      row[x] = (row[x] & masks.and_mask) ^ masks.xor_mask;
-    }
+    // The pattern repeats every 8 pixels; a plain colour is 8 equal ones.
+    std::uint32_t pattern[8] = {};
+    if (reads_pattern)
+      for (int i = 0; i < 8; ++i) pattern[i] = dest.Brush.PixelAt(i, y);
+    const std::uint32_t* from = reads_source ? source->Row(y + shift.Y) + shift.X : kNothing;
+    const int step = reads_source ? 1 : 0;
+    for (int x = visible.Left; x < visible.Right; ++x)
+      row[x] = table.Apply(row[x], pattern[x & 7], from[x * step]);
   }
   return true;
 }

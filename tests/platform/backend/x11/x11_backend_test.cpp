@@ -18,16 +18,6 @@ namespace {
 using namespace backend;
 using X11Backend = OnXServer<false>;
 
-// Distinct colours all over the 24 bits, different for every call's `seed`.
-std::vector<std::uint32_t> Pattern(Size size, std::uint32_t seed) {
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x)
-      pixels.push_back((seed * 0x9E3779u + std::uint32_t(y * size.width + x) * 0x010305u) &
-                       0xFFFFFFu);
-  return pixels;
-}
-
 bool Has(const std::vector<std::uint32_t>& items, Atom item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }

@@ -18,6 +18,16 @@
 
 namespace x11_test {
 
+// Distinct colours all over the 24 bits, different for every call's `seed`.
+inline std::vector<std::uint32_t> Pattern(backend::Size size, std::uint32_t seed) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      pixels.push_back((seed * 0x9E3779u + std::uint32_t(y * size.width + x) * 0x010305u) &
+                       0xFFFFFFu);
+  return pixels;
+}
+
 template <bool kWindowManager>
 class OnXServer : public testing::Test {
  protected:
@@ -82,18 +92,22 @@ class OnXServer : public testing::Test {
     return w;
   }
 
-  // Fills the client of `w` with `colour` and presents it, again whenever
-  // the window asks to be painted, as the program does.
+  // Presents `pixels`, size.width a row, as the client of `w`, again
+  // whenever the window asks to be painted, as the program does.
+  void Draw(backend::WindowId w, backend::Size size, std::vector<std::uint32_t> pixels) {
+    pictures_[w] = {size, std::move(pixels)};
+    Present(w);
+  }
   void Fill(backend::WindowId w, backend::Size size, std::uint32_t colour) {
-    fills_[w] = {size, colour};
-    const std::vector<std::uint32_t> pixels(size.width * size.height, colour);
-    backend_->Present(w, {pixels.data(), size.width, size.height, size.width},
-                      backend::RectAt({}, size));
+    Draw(w, size, std::vector<std::uint32_t>(size.width * size.height, colour));
   }
   void Repaint(const backend::Event& e) {
-    const auto it = fills_.find(e.window);
-    if (e.type == backend::EventType::Paint && it != fills_.end())
-      Fill(e.window, it->second.first, it->second.second);
+    if (e.type == backend::EventType::Paint && pictures_.count(e.window)) Present(e.window);
+  }
+  void Present(backend::WindowId w) {
+    const auto& [size, pixels] = pictures_.at(w);
+    backend_->Present(w, {pixels.data(), size.width, size.height, size.width},
+                      backend::RectAt({}, size));
   }
 
   // A round trip on the backend's connection: once it returns, the server
@@ -110,7 +124,7 @@ class OnXServer : public testing::Test {
   static inline std::string start_error_;
   std::unique_ptr<backend::Backend> backend_;
   std::unique_ptr<XProbe> probe_;
-  std::map<backend::WindowId, std::pair<backend::Size, std::uint32_t>> fills_;
+  std::map<backend::WindowId, std::pair<backend::Size, std::vector<std::uint32_t>>> pictures_;
 };
 
 }  // namespace x11_test

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The balloon hints of the real program on an X server under a window
+# manager: resting the mouse shows one, two small moves hide it.
+#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+set -euo pipefail
+program=$1 help_page=$2 sample=$3
+source "$(dirname "$0")/../support/x_session.sh"
+
+aqua_box() {  # aqua_box X Y W H: the box "left top right bottom" of the aqua pixels in that part of the screen, or ""
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "$3x$4+$1+$2" +repage -fill black +opaque "#00FFFF" \
+    -fill white -opaque "#00FFFF" -format "%@" info: 2>/dev/null |
+    awk -F'[x+]' -v x="$1" -v y="$2" '$1 > 0 {print x + $3, y + $4, x + $3 + $1, y + $4 + $2}'
+}
+
+start_server
+start_window_manager
+install_copy run
+printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/run/tolvenar.dat"
+"$work/run/tolven" &
+pids+=($!)
+wait_for_window "Tolvenar v1.0" >/dev/null
+
+xdotool mousemove 500 350
+sleep 1
+box=$(aqua_box 450 100 500 300)
+check "resting on the quote window shows an aqua balloon ($box)" test -n "$box"
+read -r left top right bottom <<<"${box:-0 0 0 0}"
+check "above and to the right of the cursor" test "$left" -ge 500 -a "$bottom" -le 350 -a "$left" -lt 520
+# The shadow beyond the body's right side: black on every other pixel.
+row=$(( (top + bottom) / 2 ))
+dots=$(convert "$work/screen.png" -crop 8x1+$((right + 1))+$row +repage txt:- | grep -c "#000000" || true)
+check "with a dotted shadow beside it ($dots of 8 black)" test "$dots" -eq 4
+cp "$work/screen.png" "$work/quote-hint.png"
+xdotool mousemove 502 350
+sleep 0.2
+check "one small move leaves it" test -n "$(aqua_box 450 100 500 300)"
+xdotool mousemove 504 351
+sleep 0.3
+check "a second one hides it" test -z "$(aqua_box 450 100 500 300)"
+
+xdotool key ctrl+KP_Multiply
+dialog=$(wait_for_window Configuration)
+read -r ox oy < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+xdotool mousemove $((ox + 320)) $((oy + 38))
+sleep 1
+check "a dialog control shows its own hint" test -n "$(aqua_box $((ox + 320)) 0 400 $((oy + 40)))"
+finish
