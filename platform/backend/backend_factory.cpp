@@ -1,11 +1,13 @@
 // Where the program's backend comes from. The headless backend is made
 // directly by the tests that script it (headless/headless_backend.h).
 #include "platform/backend/backend.h"
+#include "platform/backend/fonts/font.h"
 #include "platform/backend/x11/x11_backend.h"
 
 namespace backend {
 
 std::unique_ptr<Backend> CreateX11Backend(std::string& error) {
+  fonts::PrepareFonts();  // in the background, while the program connects and reads its data
   return x11::OpenX11Backend(error);
 }
 

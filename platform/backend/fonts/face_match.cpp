@@ -51,9 +51,51 @@ void AddFamily(FcPattern* pattern, const char* family) {
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
 
+// The system's whole font configuration takes most of a start to read: dozens
+// of files of rules, none of which the program needs, since it names its
+// stand-in faces itself. So it first tries a configuration of just the font
+// folders and their caches; only when that finds no Liberation Sans does it
+// load the whole configuration.
+constexpr const char* kLeanConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+)";
+
+bool HasFamily(FcConfig* config, const char* family) {
+  PatternPtr pattern(FcPatternCreate());
+  if (!pattern) return false;
+  AddFamily(pattern.get(), family);
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* found = FcFontList(config, pattern.get(), wanted);
+  const bool any = found && found->nfont > 0;
+  if (found) FcFontSetDestroy(found);
+  FcObjectSetDestroy(wanted);
+  return any;
+}
+
+bool LoadLeanConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  const bool usable =
+      FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kLeanConfiguration),
+                                     FcFalse) == FcTrue &&
+      FcConfigBuildFonts(config) == FcTrue && HasFamily(config, "Liberation Sans") &&
+      FcConfigSetCurrent(config) == FcTrue;
+  FcConfigDestroy(config);  // the current configuration keeps its own reference
+  return usable;
+}
+
 }  // namespace
 
-FontConfiguration::FontConfiguration() : loaded_(FcInit() == FcTrue) {}
+FontConfiguration::FontConfiguration()
+    : loaded_(LoadLeanConfiguration() || FcInit() == FcTrue) {}
 
 FontConfiguration::~FontConfiguration() {
   if (loaded_) FcFini();

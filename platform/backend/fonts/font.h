@@ -69,6 +69,10 @@ class Font {
 void FillBar(const GlyphSurface& surface, int left, int top, int right, int bottom,
              std::uint32_t rgb);
 
+// Starts loading the system's font configuration in the background, so
+// that the first font is ready sooner. Optional: FindFont does it otherwise.
+void PrepareFonts();
+
 // The font for a request, opened on first use and cached; nullptr when no
 // usable face exists on this system.
 const Font* FindFont(const FontRequest& request);

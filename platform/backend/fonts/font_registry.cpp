@@ -1,5 +1,6 @@
 // The process-wide font cache behind FindFont: one FreeType library, one
 // fontconfig match per family and style, one sized face per request.
+#include <future>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -24,7 +25,13 @@ LibraryPtr StartFreeType() {
 
 class Registry {
  public:
-  Registry() : library_(StartFreeType()) {}
+  // Loading the font configuration is the slowest step of a start, so it
+  // runs on its own thread while the program connects to the display and
+  // reads its data; the first font waits for it.
+  Registry()
+      : loading_(std::async(std::launch::async,
+                            [] { return std::make_unique<FontConfiguration>(); })),
+        library_(StartFreeType()) {}
 
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
@@ -36,7 +43,7 @@ class Registry {
   // A request that cannot be served is remembered as nullptr, so it is not
   // retried on every paint.
   std::unique_ptr<Font> Open(const FontRequest& request) {
-    if (!library_ || !configuration_.Loaded()) return nullptr;
+    if (!library_ || !Configuration().Loaded()) return nullptr;
     const std::optional<FaceFile>& file = Match(request);
     if (!file) return nullptr;
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request.height);
@@ -51,18 +58,28 @@ class Registry {
         .first->second;
   }
 
-  FontConfiguration configuration_;
+  const FontConfiguration& Configuration() {
+    if (!configuration_) configuration_ = loading_.get();
+    return *configuration_;
+  }
+
+  std::future<std::unique_ptr<FontConfiguration>> loading_;
+  std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
   std::map<std::tuple<std::string, bool, bool>, std::optional<FaceFile>> matches_;
   // Declared last: its faces are released before the library.
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
 };
 
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
 }  // namespace
 
-const Font* FindFont(const FontRequest& request) {
-  static Registry registry;
-  return registry.Find(request);
-}
+void PrepareFonts() { TheRegistry(); }
+
+const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }
 
 }  // namespace backend::fonts
