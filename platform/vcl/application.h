@@ -29,10 +29,10 @@ class TTopLevelWindow;
 // What a hint is about to show, for OnShowHint to change.
 struct THintInfo {
   TControl* HintControl = nullptr;
-  TPoint HintPos;          // screen point of the hint's top-left corner
+  TPoint HintPos{};        // screen point of the hint's top-left corner
   int HintMaxWidth = 0;    // pixels the text may take before it wraps
   TColor HintColor = clInfoBk;
-  TPoint CursorPos;        // the cursor, in the control's coordinates
+  TPoint CursorPos{};      // the cursor on the screen
 };
 using TShowHintEvent =
     std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;

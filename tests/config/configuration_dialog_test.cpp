@@ -249,6 +249,31 @@ TEST_F(DialogTest, TheCountdownRestartsForAFullIntervalAfterTheClose) {
   EXPECT_NE(ReadData().find("\nt=30\n"), std::string::npos);
 }
 
+TEST_F(DialogTest, TabAndSpaceWorkTheBoxesInTheirTabOrder) {
+  WriteData("[config]\nt=20\n");
+  bool cycle = false, cycle_color = true;
+  At(100, [&] { OpenDialog(); });  // the time field has the focus
+  At(200, [&] {
+    screen.PressKey(vk::kTab);
+    screen.PressKey(vk::kSpace, 0, " ");  // "Cycle"
+    screen.PressKey(vk::kTab);
+    screen.PressKey(vk::kSpace, 0, " ");  // "Cycle Color"
+    screen.PressKey(vk::kSpace, 0, " ");  // and off again
+    screen.PressKey(vk::kTab, backend::kShift);
+    screen.PressKey(vk::kTab, backend::kShift);  // back in the time field
+    screen.PressKey(vk::kUp);
+  });
+  At(300, [&] {
+    cycle = config->CycleCB->Checked();
+    cycle_color = config->CycleCB2->Checked();
+    CloseDialog();
+  });
+  Run();
+  EXPECT_TRUE(cycle);
+  EXPECT_FALSE(cycle_color);
+  EXPECT_NE(ReadData().find("t=21\n"), std::string::npos) << ReadData();
+}
+
 TEST_F(DialogTest, CyclingAndTheDialogTogether) {
   struct Case {
     const char* name;
