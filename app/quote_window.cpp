@@ -1,6 +1,5 @@
 #include "app/quote_window.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "app/quote_window_form.h"
@@ -23,13 +22,6 @@ std::uint8_t ColorCycling = 0;
 TForm1* Form1 = nullptr;
 
 namespace {
-
-template <class T>
-T* Find(const TComponent& owner, const std::string& name) {
-  T* found = dynamic_cast<T*>(owner.FindComponent(name));
-  if (!found) throw std::runtime_error("form Form1 has no " + name);
-  return found;
-}
 
 // Shorter quotations start lower in the balloon.
 int LeadingCarriageReturns(std::size_t characters) {
@@ -56,14 +48,14 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
 void TForm1::BindComponents() {
   for (std::size_t i = 0; i < Images.size(); ++i)
-    Images[i] = Find<TImage>(*this, "Image" + std::to_string(i + 1));
-  Panel1 = Find<TPanel>(*this, "Panel1");
-  face = Find<TImage>(*this, "face");
-  msgballoon = Find<TImage>(*this, "msgballoon");
-  Quote = Find<TLabel>(*this, "Quote");
-  Shape1 = Find<TShape>(*this, "Shape1");
-  Timer1 = Find<TTimer>(*this, "Timer1");
-  IniEditor1 = Find<TIniEditor>(*this, "IniEditor1");
+    Images[i] = Bound<TImage>("Image" + std::to_string(i + 1));
+  Panel1 = Bound<TPanel>("Panel1");
+  face = Bound<TImage>("face");
+  msgballoon = Bound<TImage>("msgballoon");
+  Quote = Bound<TLabel>("Quote");
+  Shape1 = Bound<TShape>("Shape1");
+  Timer1 = Bound<TTimer>("Timer1");
+  IniEditor1 = Bound<TIniEditor>("IniEditor1");
 }
 
 void TForm1::FormCreate(TObject*) {

@@ -103,23 +103,13 @@ void TBalloonHintWindow::ActivateHint(TRect, const std::string& AHint) {
 win::LRESULT BalloonMsgHook(int Code, win::WPARAM WParam, win::LPARAM LParam) {
   if (Code >= 0) {
     const TMsg& message = *reinterpret_cast<const TMsg*>(LParam);
-    switch (message.message) {
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN:
-      case WM_NCLBUTTONDOWN:
-      case WM_NCRBUTTONDOWN:
-      case WM_NCMBUTTONDOWN:
+    if (IsButtonPress(message.message)) {
+      Application->CancelHint();
+    } else if (message.message == WM_MOUSEMOVE) {
+      if (MouseMoveSeen)
         Application->CancelHint();
-        break;
-      case WM_MOUSEMOVE:
-        if (MouseMoveSeen)
-          Application->CancelHint();
-        else
-          MouseMoveSeen = true;
-        break;
-      default:
-        break;
+      else
+        MouseMoveSeen = true;  // the first move after a showing passes
     }
   }
   win::CallNextHookEx(HookHandle, Code, WParam, LParam);

@@ -1,7 +1,6 @@
 #include "config/Cnfg.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "app/quote_window.h"
 #include "config/Cnfg_form.h"
@@ -13,13 +12,6 @@ namespace df = store::data_file;
 Tconfig* config = nullptr;
 
 namespace {
-
-template <class T>
-T* Find(const TComponent& owner, const char* name) {
-  T* found = dynamic_cast<T*>(owner.FindComponent(name));
-  if (!found) throw std::runtime_error(std::string("form config has no ") + name);
-  return found;
-}
 
 bool OutOfRange(std::int32_t seconds) {
   return seconds < df::kMinDisplayTime || seconds > df::kMaxDisplayTime;
@@ -49,12 +41,12 @@ Tconfig::Tconfig(TComponent* owner) : TForm(owner) {
 }
 
 void Tconfig::BindComponents() {
-  cfgbmp = Find<TImage>(*this, "cfgbmp");
-  frameshp = Find<TShape>(*this, "frameshp");
-  ConfigBmp = Find<TImage>(*this, "ConfigBmp");
-  TimerSpin = Find<TSpinEdit>(*this, "TimerSpin");
-  CycleCB = Find<TCheckBox>(*this, "CycleCB");
-  CycleCB2 = Find<TCheckBox>(*this, "CycleCB2");
+  cfgbmp = Bound<TImage>("cfgbmp");
+  frameshp = Bound<TShape>("frameshp");
+  ConfigBmp = Bound<TImage>("ConfigBmp");
+  TimerSpin = Bound<TSpinEdit>("TimerSpin");
+  CycleCB = Bound<TCheckBox>("CycleCB");
+  CycleCB2 = Bound<TCheckBox>("CycleCB2");
 }
 
 void Tconfig::ShowFace() { ConfigBmp->Picture().Assign(Form1->Images[face_index_ - 1]->Picture()); }

@@ -172,19 +172,7 @@ void TApplication::ShowHintFor(TControl* control) {
 }
 
 void TApplication::EndHintOnInput(const TMsg& message) {
-  switch (message.message) {
-    case WM_KEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-      CancelHint();
-      break;
-    default:
-      break;
-  }
+  if (message.message == WM_KEYDOWN || IsButtonPress(message.message)) CancelHint();
 }
 
 TTopLevelWindow* TApplication::FindWindow(HWND window) const {

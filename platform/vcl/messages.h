@@ -36,6 +36,12 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 // The class library's own notification: a control's text has changed.
 inline constexpr UINT CM_TEXTCHANGED = 0x0F12;
 
+// A mouse button going down, in a window's client area or in its frame.
+constexpr bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
+}
+
 constexpr LPARAM MakeLParam(int low, int high) {
   return LPARAM(std::uint32_t(std::uint16_t(low)) | (std::uint32_t(std::uint16_t(high)) << 16));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -69,6 +70,14 @@ class TForm : public TTopLevelWindow {
  protected:
   // Form classes offer their handlers by name before they load.
   void DefineMethod(std::string name, TMethod method);
+  // The component of that name and class that loading made; a description
+  // without it is an error that names it.
+  template <class T>
+  T* Bound(std::string_view name) const {
+    T* found = dynamic_cast<T*>(FindComponent(name));
+    if (!found) throw std::runtime_error("form " + Name() + " has no " + std::string(name));
+    return found;
+  }
   // Reads the form description `text` onto this form and its new
   // components, lets the form class find its components, then runs OnCreate.
   void Load(std::string_view text, const std::function<void()>& bind_components);
