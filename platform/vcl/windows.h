@@ -13,7 +13,6 @@ inline constexpr unsigned SWP_NOMOVE = 0x0002;
 inline constexpr unsigned SWP_NOACTIVATE = 0x0010;
 inline constexpr unsigned SWP_SHOWWINDOW = 0x0040;
 inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
 
 // The mouse cursor's hot spot on the screen.
 bool GetCursorPos(vcl::TPoint* point);

@@ -60,19 +60,16 @@ void TForm::Show() {
   ShowWindow(true);
 }
 
-int TForm::ShowModal() {
+void TForm::ShowModal() {
   std::vector<TForm*> disabled;
   for (TComponent* component : Application->Components())
     if (auto* form = dynamic_cast<TForm*>(component); form && form != this && form->enabled_) {
       form->enabled_ = false;
       disabled.push_back(form);
     }
-  modal_ = true;
   Show();
   Application->HandleMessagesUntil([this] { return !Visible(); });
-  modal_ = false;
   for (TForm* form : disabled) form->enabled_ = true;
-  return 0;
 }
 
 void TForm::FocusControl(TControl* control, bool by_keyboard) {

@@ -52,8 +52,7 @@ class TForm : public TTopLevelWindow {
   void Close();
   // Shows the form with every other form disabled, and handles messages
   // until it has closed.
-  int ShowModal();
-  bool Modal() const { return modal_; }
+  void ShowModal();
   // A disabled form takes no keys or mouse buttons.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -93,7 +92,6 @@ class TForm : public TTopLevelWindow {
   void SelectNext(bool forward);
 
   std::map<std::string, TMethod, std::less<>> methods_;
-  bool modal_ = false;
   bool enabled_ = true;
   TControl* active_control_ = nullptr;
   TControl* mouse_capture_ = nullptr;

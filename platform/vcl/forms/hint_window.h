@@ -21,7 +21,6 @@ inline constexpr std::uint32_t CS_SAVEBITS = 0x0800;
 
 struct TCreateParams {
   std::uint32_t Style = 0;
-  std::uint32_t ExStyle = 0;
   std::uint32_t WindowClassStyle = 0;
 };
 
