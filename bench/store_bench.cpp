@@ -40,6 +40,12 @@ void ReadStrOfLastQuote(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ini.ReadStr("data", key, "missing"));
 }
 
+// The program's reads are mostly of [config], at the top of the file.
+void ReadStrOfFirstConfigKey(benchmark::State& state) {
+  TIniEditor& ini = EditorFor(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ini.ReadStr("config", "r", "missing"));
+}
+
 void ScanBaseline(benchmark::State& state) {
   const std::string path = files.Path(static_cast<int>(state.range(0)));
   std::vector<char> buffer;
@@ -103,6 +109,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(ReadStrOfLastQuote)->Apply(Sizes);
+BENCHMARK(ReadStrOfFirstConfigKey)->Apply(Sizes);
 BENCHMARK(ScanBaseline)->Apply(Sizes);
 BENCHMARK(WriteIntOfR)->Apply(Sizes);
 BENCHMARK(CopyBaseline)->Apply(Sizes);

@@ -10,9 +10,8 @@ namespace win {
 
 std::string GetPrivateProfileString(const char* section, const char* key,
                                     const char* default_value, const char* file_name) {
-  if (const std::optional<std::string> text = profile::ReadFile(file_name)) {
-    if (const auto value = profile::FindValue(*text, section, key)) return rtl::ShortString(*value);
-  }
+  if (const std::optional<std::string> value = profile::ReadValue(file_name, section, key))
+    return rtl::ShortString(*value);
   std::string_view fallback = default_value;
   while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t'))
     fallback.remove_suffix(1);

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace win::profile {
@@ -72,20 +74,53 @@ bool ReadSome(int fd, char* into, std::size_t size, std::size_t& got) {
   }
 }
 
-// Reads into a buffer of the file's size; only a file that grows meanwhile
-// costs more than one allocation.
-bool ReadAll(int fd, std::string& out) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  out.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t filled = 0;
-  for (std::size_t got = 1; got > 0 && filled < out.size(); filled += got)
-    if (!ReadSome(fd, out.data() + filled, out.size() - filled, got)) return false;
-  out.resize(filled);
-  char more[4096];
-  for (std::size_t got = 1; got > 0; out.append(more, got))
-    if (!ReadSome(fd, more, sizeof more, got)) return false;
-  return true;
+// Bytes read from a file, at the start of a buffer that is not zero-filled
+// first: the kernel's copy is the only pass over a long file's bytes.
+class ReadBuffer {
+ public:
+  explicit ReadBuffer(std::size_t capacity)
+      : capacity_(std::max<std::size_t>(capacity, 1)),
+        data_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+  char* data() { return data_.get(); }
+  std::string_view view() const { return {data_.get(), size_}; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+
+  // One read into the free space, which is made first if there is none.
+  // `got` is 0 at the end of the file.
+  bool ReadMore(int fd, std::size_t& got) {
+    if (size_ == capacity_) Grow();
+    if (!ReadSome(fd, data_.get() + size_, capacity_ - size_, got)) return false;
+    size_ += got;
+    return true;
+  }
+
+  void Grow() {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    std::memcpy(larger.get(), data_.get(), size_);
+    data_ = std::move(larger);
+    capacity_ *= 2;
+  }
+
+  void DropFront(std::size_t count) {
+    size_ -= count;
+    std::memmove(data_.get(), data_.get() + count, size_);
+  }
+
+ private:
+  std::size_t capacity_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
+// The byte past the expected size meets the end of the file, so only a file
+// that grows meanwhile costs more than one allocation.
+std::optional<ReadBuffer> ReadAll(int fd, std::size_t expected_size) {
+  ReadBuffer bytes(expected_size + 1);
+  for (std::size_t got = 1; got > 0;)
+    if (!bytes.ReadMore(fd, got)) return std::nullopt;
+  return bytes;
 }
 
 bool WriteAll(int fd, iovec* parts, int count) {
@@ -156,11 +191,28 @@ class TempFile {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
+                                     std::string_view key, std::size_t buffer_size) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  std::string content;
-  if (!fd.ok() || !ReadAll(fd.get(), content)) return std::nullopt;
-  return content;
+  if (!fd.ok()) return std::nullopt;
+  ValueSearch search(section, key);
+  // The buffer holds the bytes that the search has not taken. It doubles
+  // when they fill more than half of it, so that every read brings at least
+  // as many new bytes as the search scans again.
+  ReadBuffer buffer(buffer_size);
+  for (;;) {
+    if (buffer.size() > buffer.capacity() / 2) buffer.Grow();
+    std::size_t got = 0;
+    if (!buffer.ReadMore(fd.get(), got)) return std::nullopt;
+    switch (search.Scan(buffer.view(), got == 0)) {
+      case ValueSearch::Result::kFound:
+        return std::string(search.value());
+      case ValueSearch::Result::kAbsent:
+        return std::nullopt;
+      case ValueSearch::Result::kNeedMore:
+        buffer.DropFront(search.taken());
+    }
+  }
 }
 
 UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit) {
@@ -173,34 +225,35 @@ UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit) {
   while (::flock(folder.get(), LOCK_EX) != 0)
     if (errno != EINTR) return UpdateResult::kFailed;
 
-  std::string content;
+  std::optional<ReadBuffer> content;  // none when the file does not exist
   struct stat st {};
-  bool exists = false;
   {
     Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.ok()) {
-      exists = true;
       if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
       if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
-      if (!ReadAll(file.get(), content)) return UpdateResult::kFailed;
+      content = ReadAll(file.get(), static_cast<std::size_t>(st.st_size));
+      if (!content) return UpdateResult::kFailed;
     } else if (errno != ENOENT) {
       return UpdateResult::kFailed;
     }
   }
 
-  const std::optional<Edit> edit = make_edit(content);
+  const std::optional<Edit> edit = make_edit(content ? content->view() : std::string_view());
   if (!edit) return UpdateResult::kUnchanged;
 
   TempFile temp(folder.get(), "." + where.name + ".new");
   if (!temp.ok()) return UpdateResult::kFailed;
-  if (exists) {
+  if (content) {
     if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
     if (::geteuid() == 0) (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
   }
+  char* const old = content ? content->data() : nullptr;
+  const std::size_t old_size = content ? content->size() : 0;
   iovec parts[3] = {
-      {content.data(), edit->begin},
+      {old, edit->begin},
       {const_cast<char*>(edit->insert.data()), edit->insert.size()},
-      {content.data() + edit->end, content.size() - edit->end},
+      {old + edit->end, old_size - edit->end},
   };
   if (!WriteAll(temp.fd(), parts, 3)) return UpdateResult::kFailed;
   if (!temp.Commit(where.name)) return UpdateResult::kFailed;

@@ -1,11 +1,14 @@
 #pragma once
-// The data file on disk. Reading takes the whole file at once. Updating runs
+// The data file on disk. Reading a value stops as soon as the answer is
+// certain, so a key near the top of a long file costs one small read and the
+// memory it takes does not grow with the file. Updating runs
 // under an exclusive lock on the file's folder, so that two copies of the
 // program never interleave their read-modify-write, and replaces the file
 // atomically: the new content goes to a temporary file in the same folder,
 // is flushed, and is renamed over the old one, after which the folder is
 // flushed. A crash at any moment leaves the old file or the new one, whole.
 // Symbolic links are followed: the link's target is replaced, never the link.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,8 +18,15 @@
 
 namespace win::profile {
 
-// nullopt when the file is missing or cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
+inline constexpr std::size_t kReadBufferSize = 64 * 1024;
+
+// What FindValue would find in the whole file; nullopt also when the file is
+// missing or cannot be read. The buffer starts at `buffer_size` bytes and
+// grows only for a line longer than half of it; tests make it tiny to put
+// chunk boundaries everywhere.
+std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
+                                     std::string_view key,
+                                     std::size_t buffer_size = kReadBufferSize);
 
 enum class UpdateResult {
   kWritten,

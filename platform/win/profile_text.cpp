@@ -42,8 +42,7 @@ struct Line {
 // searched once for each, however its lines end.
 class LineScanner {
  public:
-  explicit LineScanner(std::string_view text) : text_(text) {
-    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  LineScanner(std::string_view text, std::size_t from) : text_(text), pos_(from) {
     next_lf_ = Find('\n');
     next_cr_ = Find('\r');
   }
@@ -73,10 +72,23 @@ class LineScanner {
   }
 
   std::string_view text_;
-  std::size_t pos_ = 0;
+  std::size_t pos_;
   std::size_t next_lf_ = 0;
   std::size_t next_cr_ = 0;
 };
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::size_t MarkLength(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// Whether more bytes could still change where the line ends: when it has no
+// line end yet, or ends in a CR that may be the first half of a CR LF.
+bool EndIsOpen(std::string_view text, const Line& line) {
+  return line.content_end == text.size() ||
+         (text[line.content_end] == '\r' && line.content_end + 1 == text.size());
+}
 
 // What a line holds. Names are trimmed; a value is trimmed and unquoted.
 struct Meaning {
@@ -125,7 +137,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
   loc.section_end = text.size();
   const std::string_view want_section = Trim(section);
   const std::string_view want_key = Trim(key);
-  LineScanner scanner(text);
+  LineScanner scanner(text, MarkLength(text));
   Line line;
   bool inside = false;
   while (scanner.Next(line)) {
@@ -170,24 +182,40 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
-                                          std::string_view key) {
-  const std::string_view want_section = Trim(section);
-  const std::string_view want_key = Trim(key);
-  LineScanner scanner(text);
+ValueSearch::ValueSearch(std::string_view section, std::string_view key)
+    : section_(Trim(section)), key_(Trim(key)) {}
+
+ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
+  taken_ = 0;
+  if (at_start_) {
+    // The first bytes of a mark alone do not tell a mark from a line.
+    if (text.size() < kByteOrderMark.size() && !at_end) return Result::kNeedMore;
+    taken_ = MarkLength(text);
+    at_start_ = false;
+  }
+  LineScanner scanner(text, taken_);
   Line line;
-  bool inside = false;
   while (scanner.Next(line)) {
-    if (!inside && !IsSectionHeader(text, line)) continue;
+    if (!at_end && EndIsOpen(text, line)) return Result::kNeedMore;
+    taken_ = line.end;
+    if (!inside_ && !IsSectionHeader(text, line)) continue;
     const Meaning meaning = Classify(text, line);
     if (meaning.kind == Kind::kSection) {
-      if (inside) return std::nullopt;
-      inside = SameName(meaning.name, want_section);
-    } else if (meaning.kind == Kind::kEntry && SameName(meaning.name, want_key)) {
-      return meaning.value;
+      if (inside_) return Result::kAbsent;
+      inside_ = SameName(meaning.name, section_);
+    } else if (meaning.kind == Kind::kEntry && SameName(meaning.name, key_)) {
+      value_ = meaning.value;
+      return Result::kFound;
     }
   }
-  return std::nullopt;
+  return at_end ? Result::kAbsent : Result::kNeedMore;
+}
+
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
+  ValueSearch search(section, key);
+  if (search.Scan(text, true) != ValueSearch::Result::kFound) return std::nullopt;
+  return search.value();
 }
 
 std::optional<Edit> SetValue(std::string_view text, std::string_view section,

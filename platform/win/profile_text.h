@@ -21,6 +21,36 @@ namespace win::profile {
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key);
 
+// FindValue on a text that arrives in pieces, as a file read in chunks, so
+// that reading can stop as soon as the answer is certain. A line is judged
+// only once the byte after its line end has arrived (telling a lone CR from a
+// CR LF) or the text has ended.
+class ValueSearch {
+ public:
+  enum class Result { kFound, kAbsent, kNeedMore };
+
+  // The names must outlive the search.
+  ValueSearch(std::string_view section, std::string_view key);
+
+  // `text` starts at the first byte that the previous call did not take and
+  // holds every byte received since; `at_end`: nothing follows it. Never
+  // kNeedMore at the end.
+  Result Scan(std::string_view text, bool at_end);
+  // After kNeedMore: the bytes at the start of the last text that the next
+  // call must not be given again.
+  std::size_t taken() const { return taken_; }
+  // After kFound: the value, within the last text.
+  std::string_view value() const { return value_; }
+
+ private:
+  std::string_view section_;
+  std::string_view key_;
+  bool at_start_ = true;  // whether the text may still begin with a byte-order mark
+  bool inside_ = false;   // in the first section of that name
+  std::size_t taken_ = 0;
+  std::string_view value_;
+};
+
 // Replace text[begin, end) by `insert`.
 struct Edit {
   std::size_t begin = 0;

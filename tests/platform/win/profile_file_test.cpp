@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/win/profile.h"
+#include "platform/win/profile_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -159,6 +161,50 @@ TEST(ProfileFile, RemovesEntriesAndSections) {
   EXPECT_EQ(ReadBytes(file), "[data]\r\n1=a\r\n");
   ASSERT_TRUE(win::WritePrivateProfileString("config", nullptr, nullptr, file.c_str()));
   EXPECT_EQ(ReadBytes(file), "[data]\r\n1=a\r\n");
+}
+
+TEST(ProfileFile, ReadingInChunksFindsWhatTheWholeFileHolds) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  const std::string longest(200 * 1024, 'q');  // longer than the first buffer
+  std::string text = "\xEF\xBB\xBF; mine\r\n[config]\r\nr=3\r\n[data]\r\n";
+  for (int i = 1; i <= 300; ++i) text += std::to_string(i) + "=Quotation \"" + std::to_string(i) + "\"\r";
+  text += "long=" + longest + "\n[config]\nlate=1\n[tail]\nend = x ";
+  WriteBytes(file, text);
+  const struct {
+    const char* section;
+    const char* key;
+  } reads[] = {{"config", "r"}, {"data", "1"}, {"data", "300"}, {"data", "long"},
+               {"config", "late"}, {"data", "301"}, {"tail", "end"}, {"none", "r"}};
+  for (std::size_t buffer : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                             std::size_t{100}, win::profile::kReadBufferSize})
+    for (const auto& read : reads) {
+      const auto whole = win::profile::FindValue(text, read.section, read.key);
+      EXPECT_EQ(win::profile::ReadValue(file, read.section, read.key, buffer),
+                whole ? std::optional<std::string>(*whole) : std::nullopt)
+          << read.section << "/" << read.key << " with a buffer of " << buffer;
+    }
+  EXPECT_EQ(win::profile::ReadValue(dir.File("missing.dat"), "config", "r"), std::nullopt);
+}
+
+// A pipe whose writer stays open has no end: a read that needed the whole
+// file would wait for ever, and the alarm would end the child.
+TEST(ProfileFile, ReadStopsWhenTheAnswerIsCertain) {
+  TempFolder dir;
+  const std::string fifo = dir.File("tolvenar.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int status = InChild([&] {
+    ::alarm(5);
+    const int writer = ::open(fifo.c_str(), O_RDWR);
+    // Each read takes what the pipe holds, so each gets the text anew.
+    const auto read = [&](const char* key) {
+      const std::string text = "[config]\nr=4\n[data]\n1=a\n";
+      if (::write(writer, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return std::string("?");
+      return win::GetPrivateProfileString("config", key, "none", fifo.c_str());
+    };
+    return writer >= 0 && read("r") == "4" && read("x") == "none" ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(ProfileFile, LongValuesReadBackCutAt255Characters) {

@@ -2,12 +2,50 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/win/profile_text.h"
 
 namespace {
 
 using win::profile::Edit;
+using win::profile::ValueSearch;
+using Found = std::optional<std::string>;
+
+Found Copy(std::optional<std::string_view> value) {
+  return value ? Found(*value) : std::nullopt;
+}
+
+// Hands the search the text in pieces ending at `ends`, the way the file
+// reader does: each piece follows the bytes that the search has not taken.
+Found SearchInPieces(std::string_view text, const char* section, const char* key,
+                     const std::vector<std::size_t>& ends) {
+  ValueSearch search(section, key);
+  std::string pending;
+  std::size_t from = 0;
+  for (std::size_t end : ends) {
+    pending.append(text.substr(from, end - from));
+    from = end;
+    switch (search.Scan(pending, end == text.size())) {
+      case ValueSearch::Result::kFound:
+        return std::string(search.value());
+      case ValueSearch::Result::kAbsent:
+        return std::nullopt;
+      case ValueSearch::Result::kNeedMore:
+        pending.erase(0, search.taken());
+    }
+  }
+  ADD_FAILURE() << "no answer at the end of the text";
+  return std::nullopt;
+}
+
+std::vector<std::size_t> PiecesOf(std::size_t size, std::size_t text_size) {
+  std::vector<std::size_t> ends;
+  for (std::size_t end = size; end < text_size; end += size) ends.push_back(end);
+  ends.push_back(text_size);
+  return ends;
+}
 
 std::string Apply(std::string text, const std::optional<Edit>& edit) {
   if (edit) text.replace(edit->begin, edit->end - edit->begin, edit->insert);
@@ -52,8 +90,53 @@ TEST(ProfileText, ReadingConventions) {
       {"empty text", "", "s", "k", std::nullopt},
   };
   for (const ReadCase& c : cases) {
-    const auto found = win::profile::FindValue(c.text, c.section, c.key);
-    EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, c.value) << c.name;
+    EXPECT_EQ(Copy(win::profile::FindValue(c.text, c.section, c.key)), c.value) << c.name;
+    for (std::size_t size = 1; size <= 7; ++size)
+      EXPECT_EQ(SearchInPieces(c.text, c.section, c.key, PiecesOf(size, c.text.size())), c.value)
+          << c.name << ", pieces of " << size;
+  }
+}
+
+// Every single cut is tried in texts where a piece may end inside a mark, a
+// header, a key, a value or a CR LF: a line judged too early answers wrongly.
+TEST(ProfileText, PieceBoundariesChangeNoAnswer) {
+  const ReadCase cases[] = {
+      {"inside a byte-order mark", "\xEF\xBB\xBF[s]\nk=1\n", "s", "k", "1"},
+      {"inside a header", "[sx]\nk=1\n[s]\nk=2\n", "s", "k", "2"},
+      {"inside a key", "[s]\nkk=1\nk=2\n", "s", "k", "2"},
+      {"inside a value", "[s]\nk=12\n", "s", "k", "12"},
+      {"inside a quoted value", "[s]\nk=\"a\" b\"\n", "s", "k", "a\" b"},
+      {"between CR and LF", "[s]\r\nk=1\r\n[t]\r\nk=2\r\n", "t", "k", "2"},
+      {"after a lone CR", "[s]\rk=1\r[t]\rk=2", "t", "k", "2"},
+      {"inside the next header", "[s]\nk=1\n[t]\n", "s", "j", std::nullopt},
+      {"inside a second equal section", "[s]\n[t]\n[s]\nk=2\n", "s", "k", std::nullopt},
+      {"before the last line end", "[s]\nk=1", "s", "k", "1"},
+  };
+  for (const ReadCase& c : cases)
+    for (std::size_t cut = 0; cut <= c.text.size(); ++cut)
+      EXPECT_EQ(SearchInPieces(c.text, c.section, c.key, {cut, c.text.size()}), c.value)
+          << c.name << ", cut at " << cut;
+}
+
+// The point of reading in pieces: the rest of a long file is never needed
+// once the entry or the end of its section has arrived.
+TEST(ProfileText, SearchEndsWhenTheAnswerIsCertain) {
+  using R = ValueSearch::Result;
+  const struct {
+    const char* text;
+    const char* key;
+    R result;
+  } cases[] = {
+      {"[s]\nk=1\n", "k", R::kFound},
+      {"[s]\nk=1\r\n", "k", R::kFound},
+      {"[s]\nj=1\n[t]\n", "k", R::kAbsent},
+      {"[s]\nk=1", "k", R::kNeedMore},      // the value may go on
+      {"[s]\nk", "k", R::kNeedMore},        // may become an entry
+      {"[t]\nk=1\n", "k", R::kNeedMore},  // [s] may follow
+  };
+  for (const auto& c : cases) {
+    ValueSearch search("s", c.key);
+    EXPECT_EQ(search.Scan(c.text, false), c.result) << c.text;
   }
 }
 
