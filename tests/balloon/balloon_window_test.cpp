@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/vcl/controls/label.h"
 #include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "tests/balloon/balloon_fixture.h"
@@ -142,7 +143,12 @@ TEST_F(BalloonTest, HidingRemovesTheHookOnceAndLeavesOthersAlone) {
 TEST_F(BalloonTest, InactiveGivesThePlatformsPlainHintWindow) {
   TBalloonHint settings(nullptr);
   settings.SetActive(false);
-  ShowForm({100, 100, 500, 400}, "plain");
+  vcl::TForm& form = ShowForm({100, 100, 500, 400}, "plain");
+  auto* other = new vcl::TLabel(&form);  // a control with a hint of its own
+  other->SetParent(&form);
+  other->SetAutoSize(false);
+  other->SetBounds(0, 0, 50, 50);
+  other->Hint = "other";
   RestAt({300, 300});
   ASSERT_TRUE(HintShowing());
   EXPECT_EQ(dynamic_cast<TBalloonHintWindow*>(application.HintWindow()), nullptr);
@@ -151,6 +157,12 @@ TEST_F(BalloonTest, InactiveGivesThePlatformsPlainHintWindow) {
   screen.MoveMouse({302, 300});
   Wait(10);
   EXPECT_TRUE(HintShowing());  // only the balloon ends at the second move
+  screen.MoveMouse({110, 110});  // onto the other control
+  Wait(10);
+  EXPECT_FALSE(HintShowing());
+  Wait(600);
+  ASSERT_TRUE(HintShowing());
+  EXPECT_EQ(application.HintWindow()->Caption(), "other");
   settings.SetActive(true);
   EXPECT_NE(dynamic_cast<TBalloonHintWindow*>(application.HintWindow()), nullptr);
 }
