@@ -1,6 +1,6 @@
 #pragma once
 // What fills areas: a solid colour, or an 8 x 8 pattern repeated from the
-// canvas's logical origin, so a control's pattern does not shift with its position.
+// origin of the pixels drawn on, as the system aligns brushes to the device.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,7 +23,7 @@ class TBrush {
   void SetBitmap(const TBitmap* bitmap);
   bool HasBitmap() const { return pattern_.has_value(); }
 
-  // The pixel the brush puts at logical (x, y).
+  // The pixel the brush puts at (x, y) of the pixels drawn on.
   std::uint32_t PixelAt(int x, int y) const;
 
  private:
