@@ -12,8 +12,9 @@ class DataFiles {
   DataFiles(const DataFiles&) = delete;
   DataFiles& operator=(const DataFiles&) = delete;
 
-  // The path of a data file with `quotes` quotations, made on first use.
-  std::string Path(int quotes);
+  // The path of a data file with `quotes` quotations and "c" = `count`
+  // (by default `quotes`), made on first use.
+  std::string Path(int quotes, int count = 0);
   const std::string& folder() const { return folder_; }
 
  private:

@@ -1,13 +1,17 @@
 // Feeds arbitrary bytes to the profile parser, its edits and the number
 // reading rule. Besides crashes and hangs it checks the store's promises:
-// every edit lies within the text, a value set reads back as set, and a
-// value read from the file in small chunks is the one in the whole text.
+// every edit lies within the text, a value set reads back as set, a value
+// read from the file in small chunks is the one in the whole text, and an
+// update that reads the file in small chunks writes what the whole-text edit
+// gives.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +57,42 @@ class InputFile {
   std::string path_ = "/proc/self/fd/" + std::to_string(fd_);
 };
 
+// A real file for UpdateFile, which replaces it by rename: in a folder of
+// its own on a memory file system, where flushing costs little.
+class UpdatedFile {
+ public:
+  UpdatedFile() {
+    char pattern[] = "/dev/shm/profile_fuzz.XXXXXX";
+    Check(::mkdtemp(pattern) != nullptr);
+    folder_ = pattern;
+    path_ = folder_ + "/tolvenar.dat";
+  }
+  ~UpdatedFile() { std::filesystem::remove_all(folder_); }
+  UpdatedFile(const UpdatedFile&) = delete;
+  UpdatedFile& operator=(const UpdatedFile&) = delete;
+
+  const std::string& Hold(std::string_view text) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(fd >= 0);
+    Check(::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    return path_;
+  }
+  std::string Bytes() const {
+    std::string bytes;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd >= 0);
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+    ::close(fd);
+    return bytes;
+  }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 // A name for the chunked read: a fixed one or a piece of the input, so that
 // names of the input's own sections and keys come up.
 std::string NameFrom(std::string_view text, std::uint8_t choice, std::uint8_t at,
@@ -87,7 +127,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto read = win::profile::FindValue(after, section, key);
     Check(read && *read == value);
   }
-  if (const auto edit = win::profile::RemoveEntry(text, section, key)) Apply(text, *edit);
-  if (const auto edit = win::profile::RemoveSection(text, section)) Apply(text, *edit);
+  const auto removed_entry = win::profile::RemoveEntry(text, section, key);
+  if (removed_entry) Apply(text, *removed_entry);
+  const auto removed_section = win::profile::RemoveSection(text, section);
+  if (removed_section) Apply(text, *removed_section);
+
+  static UpdatedFile updated;
+  const std::string& path = updated.Hold(text);
+  const std::size_t update_buffer = 1 + byte(8) % 9;
+  std::optional<win::profile::Edit> expected;
+  win::profile::UpdateResult result;
+  switch (byte(9) % 3) {
+    case 0:
+      expected = win::profile::SetValue(text, section, key, value);
+      result = win::profile::UpdateFile(
+          path, win::profile::EditSearch::SetValue(section, key, value), update_buffer);
+      break;
+    case 1:
+      expected = removed_entry;
+      result = win::profile::UpdateFile(
+          path, win::profile::EditSearch::RemoveEntry(section, key), update_buffer);
+      break;
+    default:
+      expected = removed_section;
+      result = win::profile::UpdateFile(path, win::profile::EditSearch::RemoveSection(section),
+                                        update_buffer);
+  }
+  Check(result == (expected ? win::profile::UpdateResult::kWritten
+                         : win::profile::UpdateResult::kUnchanged));
+  Check(updated.Bytes() == (expected ? Apply(text, *expected) : std::string(text)));
   return 0;
 }

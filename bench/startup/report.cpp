@@ -68,8 +68,8 @@ void PrintTable(const std::vector<Summary>& summaries) {
   }
 }
 
-void PrintTargets(const Summary& tolven, const Summary& tolven_large, const Summary& xft,
-                  const Summary& xmessage) {
+void PrintTargets(const Summary& tolven, const Summary& tolven_large,
+                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage) {
   const Figure start = Median(Startups(tolven));
   std::printf("%-40s %8s  %s\n", "target (medians)", "ratio", "goal");
   PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 1.5);
@@ -78,6 +78,9 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large, const Summ
               1.5);
   PrintTarget("start-up tolven(100k) / tolven(25)", Ratio(Median(Startups(tolven_large)), start),
               true, 1.3);
+  // What a whole rewrite of the large file costs; no target, only the figure.
+  std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
+              Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
 }
 
 }  // namespace startup

@@ -15,7 +15,7 @@ struct Summary {
 
 // Whichever of them has no sample prints as "-".
 void PrintTable(const std::vector<Summary>& summaries);
-void PrintTargets(const Summary& tolven, const Summary& tolven_large, const Summary& xft,
-                  const Summary& xmessage);
+void PrintTargets(const Summary& tolven, const Summary& tolven_large,
+                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
 
 }  // namespace startup

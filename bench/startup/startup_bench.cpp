@@ -127,13 +127,16 @@ int main(int argc, char** argv) {
 
   // The large file's "c" = 100000 is beyond the program's 16-bit count, so
   // "r" wraps to 1 as it was and nothing is stored: that run reads the 10 MB
-  // file at each lookup but never rewrites it.
+  // file but never rewrites it. With "c" = 32767, the largest count, "r"
+  // advances and the whole file is rewritten at every start.
   bench::DataFiles data;
-  const std::string small = data.Path(25), large = data.Path(100000);
+  const std::string small = data.Path(25), large = data.Path(100000),
+                    rewritten = data.Path(100000, 32767);
   const std::string text = FirstQuotation(small);
   const std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
       {"tolven (100000 quotations)", {TOLVEN_PROGRAM}, large},
+      {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
   };
@@ -159,6 +162,6 @@ int main(int argc, char** argv) {
   }
   startup::PrintTable(summaries);
   std::printf("\n");
-  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3]);
+  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
   return 0;
 }

@@ -21,19 +21,12 @@ std::string GetPrivateProfileString(const char* section, const char* key,
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file_name) {
   if (!profile::IsStorableSection(section)) return false;
-  profile::EditMaker edit;
-  if (!key) {
-    edit = [&](std::string_view text) { return profile::RemoveSection(text, section); };
-  } else if (!profile::IsStorableKey(key)) {
-    return false;
-  } else if (!value) {
-    edit = [&](std::string_view text) { return profile::RemoveEntry(text, section, key); };
-  } else if (!profile::IsStorableValue(value)) {
-    return false;
-  } else {
-    edit = [&](std::string_view text) { return profile::SetValue(text, section, key, value); };
-  }
-  const profile::UpdateResult result = profile::UpdateFile(file_name, edit);
+  if (key && !profile::IsStorableKey(key)) return false;
+  if (key && value && !profile::IsStorableValue(value)) return false;
+  const profile::EditSearch search = !key     ? profile::EditSearch::RemoveSection(section)
+                                     : !value ? profile::EditSearch::RemoveEntry(section, key)
+                                              : profile::EditSearch::SetValue(section, key, value);
+  const profile::UpdateResult result = profile::UpdateFile(file_name, search);
   return result == profile::UpdateResult::kWritten || result == profile::UpdateResult::kUnchanged;
 }
 

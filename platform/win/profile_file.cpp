@@ -114,15 +114,6 @@ class ReadBuffer {
   std::size_t size_ = 0;
 };
 
-// The byte past the expected size meets the end of the file, so only a file
-// that grows meanwhile costs more than one allocation.
-std::optional<ReadBuffer> ReadAll(int fd, std::size_t expected_size) {
-  ReadBuffer bytes(expected_size + 1);
-  for (std::size_t got = 1; got > 0;)
-    if (!bytes.ReadMore(fd, got)) return std::nullopt;
-  return bytes;
-}
-
 bool WriteAll(int fd, iovec* parts, int count) {
   for (;;) {
     while (count > 0 && parts->iov_len == 0) ++parts, --count;
@@ -137,6 +128,42 @@ bool WriteAll(int fd, iovec* parts, int count) {
       left -= used;
       if (parts->iov_len > 0) break;
     }
+  }
+}
+
+// Reads until `search` has decided its edit, keeping every byte read: the
+// ones before the edit, and those after it that came along, are written from
+// memory.
+bool ReadUntilDecided(int fd, EditSearch& search, ReadBuffer& bytes) {
+  std::size_t untaken = 0;  // where the bytes that the search has not taken start
+  for (;;) {
+    std::size_t got = 0;
+    if (!bytes.ReadMore(fd, got)) return false;
+    if (search.Scan(bytes.view().substr(untaken), got == 0) == EditSearch::Result::kDecided)
+      return true;
+    untaken += search.taken();
+  }
+}
+
+// Appends the rest of `from`, from its offset on, to `to`: in the kernel where
+// the file systems allow it, else through `buffer`. Reading on after the
+// kernel's copy also finishes one that stopped short of the end.
+bool CopyRest(int from, int to, ReadBuffer& buffer) {
+  constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kMostAtOnce, 0);
+    if (n > 0) continue;
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+    return false;
+  }
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadSome(from, buffer.data(), buffer.capacity(), got)) return false;
+    if (got == 0) return true;
+    iovec part{buffer.data(), got};
+    if (!WriteAll(to, &part, 1)) return false;
   }
 }
 
@@ -215,7 +242,7 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
   }
 }
 
-UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit) {
+UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t buffer_size) {
   const std::optional<std::string> target = ResolveTarget(path);
   if (!target) return UpdateResult::kFailed;
   const SplitPath where = Split(*target);
@@ -225,37 +252,37 @@ UpdateResult UpdateFile(const std::string& path, const EditMaker& make_edit) {
   while (::flock(folder.get(), LOCK_EX) != 0)
     if (errno != EINTR) return UpdateResult::kFailed;
 
-  std::optional<ReadBuffer> content;  // none when the file does not exist
+  // The file stays open: the part after what was read is copied from it.
+  ReadBuffer bytes(buffer_size);
   struct stat st {};
-  {
-    Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.ok()) {
-      if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
-      if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
-      content = ReadAll(file.get(), static_cast<std::size_t>(st.st_size));
-      if (!content) return UpdateResult::kFailed;
-    } else if (errno != ENOENT) {
-      return UpdateResult::kFailed;
-    }
+  Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.ok()) {
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
+    if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
+    if (!ReadUntilDecided(file.get(), search, bytes)) return UpdateResult::kFailed;
+  } else if (errno != ENOENT) {
+    return UpdateResult::kFailed;
+  } else {
+    search.Scan({}, true);
   }
 
-  const std::optional<Edit> edit = make_edit(content ? content->view() : std::string_view());
+  const std::optional<Edit>& edit = search.edit();
   if (!edit) return UpdateResult::kUnchanged;
 
   TempFile temp(folder.get(), "." + where.name + ".new");
   if (!temp.ok()) return UpdateResult::kFailed;
-  if (content) {
+  if (file.ok()) {
     if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
     if (::geteuid() == 0) (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
   }
-  char* const old = content ? content->data() : nullptr;
-  const std::size_t old_size = content ? content->size() : 0;
+  char* const old = bytes.data();
   iovec parts[3] = {
       {old, edit->begin},
       {const_cast<char*>(edit->insert.data()), edit->insert.size()},
-      {old + edit->end, old_size - edit->end},
+      {old + edit->end, bytes.size() - edit->end},
   };
   if (!WriteAll(temp.fd(), parts, 3)) return UpdateResult::kFailed;
+  if (file.ok() && !CopyRest(file.get(), temp.fd(), bytes)) return UpdateResult::kFailed;
   if (!temp.Commit(where.name)) return UpdateResult::kFailed;
   if (::fsync(folder.get()) != 0) return UpdateResult::kFailed;
   return UpdateResult::kWritten;

@@ -121,49 +121,7 @@ bool IsSectionHeader(std::string_view text, const Line& line) {
   return i < line.content_end && text[i] == '[';
 }
 
-// Where a section and an entry of it stand in a text.
-struct Location {
-  bool section_found = false;
-  Line header;
-  std::optional<Line> entry;       // the first entry with the key
-  std::string_view entry_key;      // its key as the file spells it
-  std::string_view entry_value;    // its value
-  std::optional<Line> last_entry;  // the section's last entry
-  std::size_t section_end = 0;     // start of the next section header, or text end
-};
-
-Location Locate(std::string_view text, std::string_view section, std::string_view key) {
-  Location loc;
-  loc.section_end = text.size();
-  const std::string_view want_section = Trim(section);
-  const std::string_view want_key = Trim(key);
-  LineScanner scanner(text, MarkLength(text));
-  Line line;
-  bool inside = false;
-  while (scanner.Next(line)) {
-    if (!inside && !IsSectionHeader(text, line)) continue;
-    const Meaning meaning = Classify(text, line);
-    if (meaning.kind == Kind::kSection) {
-      if (inside) {
-        loc.section_end = line.begin;
-        break;
-      }
-      if (SameName(meaning.name, want_section)) {
-        inside = loc.section_found = true;
-        loc.header = line;
-      }
-    } else if (meaning.kind == Kind::kEntry) {
-      loc.last_entry = line;
-      if (!loc.entry && !want_key.empty() && SameName(meaning.name, want_key)) {
-        loc.entry = line;
-        loc.entry_key = meaning.name;
-        loc.entry_value = meaning.value;
-      }
-    }
-  }
-  return loc;
-}
-
+// The line end that added lines copy: the text's first one, LF without any.
 std::string_view LineEndOf(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
   if (at == std::string_view::npos) return "\n";
@@ -185,30 +143,52 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 ValueSearch::ValueSearch(std::string_view section, std::string_view key)
     : section_(Trim(section)), key_(Trim(key)) {}
 
+ValueSearch::ValueSearch(std::string_view section) : section_(Trim(section)) {}
+
 ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
+  base_ += taken_;
   taken_ = 0;
   if (at_start_) {
     // The first bytes of a mark alone do not tell a mark from a line.
     if (text.size() < kByteOrderMark.size() && !at_end) return Result::kNeedMore;
     taken_ = MarkLength(text);
+    open_tail_ = taken_ > 0;
     at_start_ = false;
   }
+  const auto place = [&](const Line& line) {
+    return Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
+  };
   LineScanner scanner(text, taken_);
   Line line;
   while (scanner.Next(line)) {
     if (!at_end && EndIsOpen(text, line)) return Result::kNeedMore;
     taken_ = line.end;
+    open_tail_ = line.end == line.content_end;
+    if (line_end_.empty())
+      line_end_ = LineEndOf(text.substr(line.content_end, line.end - line.content_end));
     if (!inside_ && !IsSectionHeader(text, line)) continue;
     const Meaning meaning = Classify(text, line);
     if (meaning.kind == Kind::kSection) {
-      if (inside_) return Result::kAbsent;
-      inside_ = SameName(meaning.name, section_);
-    } else if (meaning.kind == Kind::kEntry && SameName(meaning.name, key_)) {
-      value_ = meaning.value;
-      return Result::kFound;
+      if (inside_) {
+        end_ = base_ + line.begin;
+        return Result::kAbsent;
+      }
+      inside_ = section_found_ = SameName(meaning.name, section_);
+      if (inside_) header_ = place(line);
+    } else if (meaning.kind == Kind::kEntry) {
+      if (key_ && SameName(meaning.name, *key_)) {
+        value_ = meaning.value;
+        entry_ = place(line);
+        entry_key_ = meaning.name;
+        entry_text_ = TextOf(text, line);
+        return Result::kFound;
+      }
+      last_entry_ = place(line);
     }
   }
-  return at_end ? Result::kAbsent : Result::kNeedMore;
+  if (!at_end) return Result::kNeedMore;
+  end_ = base_ + text.size();
+  return Result::kAbsent;
 }
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
@@ -218,43 +198,83 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
   return search.value();
 }
 
-std::optional<Edit> SetValue(std::string_view text, std::string_view section,
-                             std::string_view key, std::string_view value) {
-  const Location loc = Locate(text, section, key);
-  const std::string_view eol = LineEndOf(text);
-  if (loc.entry) {
-    std::string line = EntryLine(loc.entry_key, value);
-    if (loc.entry_value == value || TextOf(text, *loc.entry) == line) return std::nullopt;
-    return Edit{loc.entry->begin, loc.entry->content_end, std::move(line)};
+// An empty key names no entry, so that a line "=x" is never taken for it.
+EditSearch EditSearch::SetValue(std::string_view section, std::string_view key,
+                                std::string_view value) {
+  const std::string_view k = Trim(key);
+  return {Goal::kSet, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, value};
+}
+
+EditSearch EditSearch::RemoveEntry(std::string_view section, std::string_view key) {
+  const std::string_view k = Trim(key);
+  return {Goal::kRemoveEntry, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, {}};
+}
+
+EditSearch EditSearch::RemoveSection(std::string_view section) {
+  return {Goal::kRemoveSection, ValueSearch(section), {}, {}};
+}
+
+EditSearch::EditSearch(Goal goal, ValueSearch search, std::string_view key,
+                       std::string_view value)
+    : goal_(goal), search_(search), key_(key), value_(value) {}
+
+EditSearch::Result EditSearch::Scan(std::string_view text, bool at_end) {
+  const ValueSearch::Result found = search_.Scan(text, at_end);
+  if (found == ValueSearch::Result::kNeedMore) return Result::kNeedMore;
+  edit_ = Decide(found);
+  return Result::kDecided;
+}
+
+std::optional<Edit> EditSearch::Decide(ValueSearch::Result found) const {
+  const ValueSearch& at = search_;
+  if (goal_ == Goal::kRemoveSection) {
+    if (!at.section_found_) return std::nullopt;
+    return Edit{at.header_.begin, at.end_, {}};
   }
+  if (goal_ == Goal::kRemoveEntry) {
+    if (found != ValueSearch::Result::kFound) return std::nullopt;
+    return Edit{at.entry_.begin, at.entry_.end, {}};
+  }
+  if (found == ValueSearch::Result::kFound) {
+    std::string line = EntryLine(at.entry_key_, value_);
+    if (at.value_ == value_ || at.entry_text_ == line) return std::nullopt;
+    return Edit{at.entry_.begin, at.entry_.content_end, std::move(line)};
+  }
+  const std::string_view eol = at.line_end_.empty() ? "\n" : at.line_end_;
   // A new line goes after `after`; if that line has no line end, it gets one.
   std::string added;
-  std::size_t at;
-  if (loc.section_found) {
-    const Line& after = loc.last_entry ? *loc.last_entry : loc.header;
-    at = after.end;
+  std::size_t where;
+  if (at.section_found_) {
+    const ValueSearch::Placed& after = at.last_entry_ ? *at.last_entry_ : at.header_;
+    where = after.end;
     if (after.end == after.content_end) added.append(eol);
-    added.append(EntryLine(Trim(key), value)).append(eol);
   } else {
-    at = text.size();
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') added.append(eol);
-    added.append("[").append(Trim(section)).append("]").append(eol);
-    added.append(EntryLine(Trim(key), value)).append(eol);
+    where = at.end_;
+    if (at.open_tail_) added.append(eol);
+    added.append("[").append(at.section_).append("]").append(eol);
   }
-  return Edit{at, at, std::move(added)};
+  added.append(EntryLine(key_, value_)).append(eol);
+  return Edit{where, where, std::move(added)};
+}
+
+std::optional<Edit> SetValue(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value) {
+  EditSearch search = EditSearch::SetValue(section, key, value);
+  search.Scan(text, true);
+  return search.edit();
 }
 
 std::optional<Edit> RemoveEntry(std::string_view text, std::string_view section,
                                 std::string_view key) {
-  const Location loc = Locate(text, section, key);
-  if (!loc.entry) return std::nullopt;
-  return Edit{loc.entry->begin, loc.entry->end, {}};
+  EditSearch search = EditSearch::RemoveEntry(section, key);
+  search.Scan(text, true);
+  return search.edit();
 }
 
 std::optional<Edit> RemoveSection(std::string_view text, std::string_view section) {
-  const Location loc = Locate(text, section, {});
-  if (!loc.section_found) return std::nullopt;
-  return Edit{loc.header.begin, loc.section_end, {}};
+  EditSearch search = EditSearch::RemoveSection(section);
+  search.Scan(text, true);
+  return search.edit();
 }
 
 bool IsStorableSection(std::string_view section) {

@@ -21,10 +21,19 @@ namespace win::profile {
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key);
 
+// Replace text[begin, end) by `insert`; places count from the start of the
+// whole text.
+struct Edit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string insert;
+};
+
 // FindValue on a text that arrives in pieces, as a file read in chunks, so
 // that reading can stop as soon as the answer is certain. A line is judged
 // only once the byte after its line end has arrived (telling a lone CR from a
-// CR LF) or the text has ended.
+// CR LF) or the text has ended. On the way it notes where the section and its
+// entries stand, which is all that an edit needs.
 class ValueSearch {
  public:
   enum class Result { kFound, kAbsent, kNeedMore };
@@ -43,25 +52,74 @@ class ValueSearch {
   std::string_view value() const { return value_; }
 
  private:
+  friend class EditSearch;
+
+  // A search for a section alone, which ends where the section does.
+  explicit ValueSearch(std::string_view section);
+
+  // A judged line, placed from the start of the whole text: [begin,
+  // content_end) is its text, [content_end, end) its line end.
+  struct Placed {
+    std::size_t begin = 0;
+    std::size_t content_end = 0;
+    std::size_t end = 0;
+  };
+
   std::string_view section_;
-  std::string_view key_;
+  std::optional<std::string_view> key_;
   bool at_start_ = true;  // whether the text may still begin with a byte-order mark
   bool inside_ = false;   // in the first section of that name
+  std::size_t base_ = 0;  // where the last text starts in the whole text
   std::size_t taken_ = 0;
   std::string_view value_;
+  // What the edits need, valid once the search has ended.
+  std::string_view line_end_;  // the first line's; empty before it is judged
+  bool open_tail_ = false;  // the bytes so far end without a line end
+  bool section_found_ = false;
+  Placed header_;
+  std::optional<Placed> last_entry_;  // the section's last entry so far
+  Placed entry_;                      // after kFound: the entry's line
+  std::string_view entry_key_;        // after kFound: its key as the text spells it
+  std::string_view entry_text_;       // after kFound: its line without the line end
+  std::size_t end_ = 0;               // after kAbsent: where the section or the text ends
 };
 
-// Replace text[begin, end) by `insert`.
-struct Edit {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::string insert;
+// The search that decides one edit, on a text that arrives in pieces as
+// ValueSearch takes it. Decided at the entry's line, or for a new entry or the
+// removal of a section at the end of the section, or for a new section at the
+// end of the text.
+class EditSearch {
+ public:
+  enum class Result { kDecided, kNeedMore };
+
+  // The names and the value must outlive the search.
+  static EditSearch SetValue(std::string_view section, std::string_view key,
+                             std::string_view value);
+  static EditSearch RemoveEntry(std::string_view section, std::string_view key);
+  static EditSearch RemoveSection(std::string_view section);
+
+  // As ValueSearch::Scan; never kNeedMore at the end.
+  Result Scan(std::string_view text, bool at_end);
+  std::size_t taken() const { return search_.taken(); }
+  // After kDecided: the change; nullopt when there is nothing to change.
+  const std::optional<Edit>& edit() const { return edit_; }
+
+ private:
+  enum class Goal { kSet, kRemoveEntry, kRemoveSection };
+  EditSearch(Goal goal, ValueSearch search, std::string_view key, std::string_view value);
+  std::optional<Edit> Decide(ValueSearch::Result found) const;
+
+  Goal goal_;
+  ValueSearch search_;
+  std::string_view key_;
+  std::string_view value_;
+  std::optional<Edit> edit_;
 };
 
-// nullopt: nothing to change. A changed entry keeps its place and the file's
-// spelling of its key; a new one follows the last entry of its section; a new
-// section goes at the end. Added lines end like the file's first line (LF in
-// an empty file).
+// The edits on a whole text; nullopt: nothing to change. A changed entry
+// keeps its place and the file's spelling of its key; a new one follows the
+// last entry of its section; a new section goes at the end. Added lines end
+// like the file's first line (LF in an empty file).
 std::optional<Edit> SetValue(std::string_view text, std::string_view section,
                              std::string_view key, std::string_view value);
 // Removes the entry that FindValue would find.

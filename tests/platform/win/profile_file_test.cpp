@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/win/profile.h"
 #include "platform/win/profile_file.h"
@@ -212,6 +215,130 @@ TEST(ProfileFile, LongValuesReadBackCutAt255Characters) {
   const std::string file = dir.File("tolvenar.dat");
   WriteBytes(file, "[data]\n1=" + std::string(300, 'q') + "\n");
   EXPECT_EQ(win::GetPrivateProfileString("data", "1", "", file.c_str()), std::string(255, 'q'));
+}
+
+// One edit, as the whole-text function and as the search that UpdateFile runs.
+struct EditCase {
+  enum Kind { kSet, kRemoveEntry, kRemoveSection } kind;
+  const char* section;
+  const char* key;
+  const char* value;
+
+  std::optional<win::profile::Edit> OnWholeText(std::string_view text) const {
+    switch (kind) {
+      case kSet: return win::profile::SetValue(text, section, key, value);
+      case kRemoveEntry: return win::profile::RemoveEntry(text, section, key);
+      case kRemoveSection: return win::profile::RemoveSection(text, section);
+    }
+    return std::nullopt;
+  }
+  win::profile::EditSearch Search() const {
+    switch (kind) {
+      case kSet: return win::profile::EditSearch::SetValue(section, key, value);
+      case kRemoveEntry: return win::profile::EditSearch::RemoveEntry(section, key);
+      case kRemoveSection: break;
+    }
+    return win::profile::EditSearch::RemoveSection(section);
+  }
+};
+
+std::string Applied(const std::string& text, const win::profile::Edit& edit) {
+  return text.substr(0, edit.begin) + edit.insert + text.substr(edit.end);
+}
+
+// Tiny buffers cut the file everywhere: inside CR LF, the byte-order mark and
+// headers, and before the end of a file without a final line end.
+TEST(ProfileFile, UpdatingInChunksWritesWhatTheWholeTextEditGives) {
+  std::string long_text = "[config]\nr=1\n[data]\n";
+  for (int i = 1; i <= 200; ++i) long_text += std::to_string(i) + "=Quotation " + std::to_string(i) + "\r\n";
+  long_text += "[tail]\nend=x";
+  const std::optional<std::string> texts[] = {
+      "\xEF\xBB\xBF[config]\r\nr=1\r\nc=2\r\n; note\r\n[data]\r\n1=a\r\n",
+      "[config]\nr=1\n[data]\n1=a",
+      "[config]\rr=1\r\r[data]\r1=a\r",
+      "",
+      "\xEF\xBB\xBF",
+      long_text,
+      std::nullopt,  // no file
+  };
+  const EditCase edits[] = {
+      {EditCase::kSet, "config", "r", "2"},        {EditCase::kSet, "config", "r", "1"},
+      {EditCase::kSet, "config", "x", "9"},        {EditCase::kSet, "data", "2", "b"},
+      {EditCase::kSet, "new", "k", "v"},           {EditCase::kSet, "tail", "end", "y"},
+      {EditCase::kRemoveEntry, "config", "c", {}}, {EditCase::kRemoveEntry, "data", "1", {}},
+      {EditCase::kRemoveSection, "config", {}, {}}, {EditCase::kRemoveSection, "data", {}, {}},
+      {EditCase::kRemoveSection, "none", {}, {}},
+  };
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  for (const std::optional<std::string>& text : texts)
+    for (const EditCase& edit : edits)
+      for (std::size_t buffer : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                 std::size_t{7}, win::profile::kReadBufferSize}) {
+        std::filesystem::remove(file);
+        if (text) WriteBytes(file, *text);
+        const std::string before = text.value_or("");
+        const auto whole = edit.OnWholeText(before);
+        const auto result = win::profile::UpdateFile(file, edit.Search(), buffer);
+        const std::string where = "text " + std::to_string(&text - texts) + ", edit " +
+                                  std::to_string(&edit - edits) + ", buffer " + std::to_string(buffer);
+        if (!whole) {
+          EXPECT_EQ(result, win::profile::UpdateResult::kUnchanged) << where;
+          EXPECT_EQ(dir.Listing(), text ? "tolvenar.dat" : "") << where;
+          EXPECT_EQ(text ? ReadBytes(file) : "", before) << where;
+        } else {
+          EXPECT_EQ(result, win::profile::UpdateResult::kWritten) << where;
+          EXPECT_EQ(ReadBytes(file), Applied(before, *whole)) << where;
+          EXPECT_EQ(dir.Listing(), "tolvenar.dat") << where;
+        }
+      }
+}
+
+// Bytes this process has passed through read() so far.
+long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  long count = -1;
+  while (io >> field >> count)
+    if (field == "rchar:") return count;
+  return -1;
+}
+
+TEST(ProfileFile, UnchangedWriteNearTheTopReadsOnlyThatFar) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  std::string big = "[config]\nr=1\n[data]\n";
+  while (big.size() < 4 * 1024 * 1024) big += std::to_string(big.size()) + "=Quotation of some length\n";
+  WriteBytes(file, big);
+  const long before = BytesReadSoFar();
+  ASSERT_TRUE(Set(file, "r", "1"));
+  const long read = BytesReadSoFar() - before;
+  ASSERT_GE(before, 0);
+  EXPECT_LT(read, 256 * 1024);
+  // A changed value copies the rest after a small read.
+  ASSERT_TRUE(Set(file, "r", "2"));
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=2\n" + big.substr(13));
+}
+
+TEST(ProfileFile, DiskFullWhileCopyingTheRestKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  std::string big = "[config]\nr=1\n[data]\n";
+  for (int i = 1; i <= 2000; ++i) big += std::to_string(i) + "=Quotation number " + std::to_string(i) + "\n";
+  WriteBytes(file, big);
+  // The small buffer leaves all but the first bytes to the kernel's copy,
+  // which the file size limit stops partway.
+  const int status = InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto result =
+        win::profile::UpdateFile(file, win::profile::EditSearch::SetValue("config", "r", "2"), 64);
+    return result == win::profile::UpdateResult::kFailed ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(file), big);
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }
 
 }  // namespace
