@@ -65,14 +65,12 @@ void TIniEditor::SetFileLocation(TFileLocation value) {
 }
 
 std::string TIniEditor::FullFileName() const {
-  std::string full;
-  if (path_prefix_.empty() || IsAbsolute(file_name_))
-    full = file_name_;
-  else if (!file_name_.empty() && file_name_.front() == '\\')
-    full = path_prefix_ + file_name_.substr(1);
-  else
-    full = path_prefix_ + file_name_;
-  full = rtl::ShortString(WithSlashes(std::move(full)));
+  // Only the file name is in the rules' notation; the prefix is a real path
+  // already, whose folder names may hold a backslash.
+  const bool prefixed = !path_prefix_.empty() && !IsAbsolute(file_name_);
+  std::string name = file_name_;
+  if (prefixed && name.starts_with('\\')) name.erase(0, 1);
+  std::string full = rtl::ShortString((prefixed ? path_prefix_ : std::string()) + WithSlashes(name));
   if (full.find('.') == std::string::npos) full = rtl::ShortString(full + ".INI");
   return full;
 }

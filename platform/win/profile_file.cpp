@@ -167,6 +167,13 @@ bool CopyRest(int from, int to, ReadBuffer& buffer) {
   }
 }
 
+// The data file is opened with O_NONBLOCK and then checked here, so that a
+// named pipe in its place is refused rather than waited on.
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // A file with no write permission bit is read-only even for the superuser.
 bool MayWrite(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
@@ -220,8 +227,8 @@ class TempFile {
 
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
                                      std::string_view key, std::size_t buffer_size) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return std::nullopt;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.ok() || !IsRegularFile(fd.get())) return std::nullopt;
   ValueSearch search(section, key);
   // The buffer holds the bytes that the search has not taken. It doubles
   // when they fill more than half of it, so that every read brings at least
@@ -255,7 +262,7 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
   // The file stays open: the part after what was read is copied from it.
   ReadBuffer bytes(buffer_size);
   struct stat st {};
-  Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.ok()) {
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
     if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
@@ -272,8 +279,12 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
   TempFile temp(folder.get(), "." + where.name + ".new");
   if (!temp.ok()) return UpdateResult::kFailed;
   if (file.ok()) {
+    // The group is kept wherever the writer belongs to it, so that a file
+    // shared through its group stays writable for the group; the owner only
+    // where we may set it. Mode last: a change of group may clear set-id bits.
+    const bool root = ::geteuid() == 0;
+    (void)!::fchown(temp.fd(), root ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
     if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
-    if (::geteuid() == 0) (void)!::fchown(temp.fd(), st.st_uid, st.st_gid);
   }
   char* const old = bytes.data();
   iovec parts[3] = {

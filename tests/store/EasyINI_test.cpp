@@ -54,8 +54,10 @@ TEST(IniEditorFileName, FullNameRule) {
       {TFileLocation::WindowsPath, "/opt/MY.APP/", "SETTINGS", "/opt/MY.APP/SETTINGS"},
       {TFileLocation::WindowsPath, "/", "X.DAT", "/X.DAT"},
       {TFileLocation::WindowsPath, "/opt/cfg", "/abs/D", "/abs/D.INI"},
+      {TFileLocation::WindowsPath, "/opt/my\\cfg", "SUB\\X.DAT", "/opt/my\\cfg/SUB/X.DAT"},
       {TFileLocation::PathInFileName, "/x", "sub/name", "sub/name.INI"},
       {TFileLocation::PathInFileName, "/x", "a.b", "a.b"},
+      {TFileLocation::PathInFileName, "/x", "\\X.DAT", "/X.DAT"},
   };
   for (const Case& c : cases) {
     ConfigFolder config(c.config_folder);

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,6 +127,44 @@ TEST(ProfileFile, ReadOnlyFolderChangesNothing) {
   EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }
 
+// A file shared through its group stays the group's when a member writes it.
+TEST(ProfileFile, AGroupMemberWritingKeepsTheFilesGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "setting up another user and group needs root";
+  constexpr gid_t kGroup = 50;
+  constexpr uid_t kUser = 65534;
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  WriteBytes(file, "[config]\nr=1\n");
+  ASSERT_EQ(::chown(file.c_str(), 0, kGroup), 0);
+  ::chmod(file.c_str(), 0664);
+  ::chmod(dir.path().c_str(), 0777);
+  const int status = InChild([&] {
+    const gid_t groups[] = {kGroup};
+    if (::setgroups(1, groups) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) return 2;
+    return Set(file, "r", "2") ? 0 : 1;
+  });
+  ASSERT_EQ(status, 0);
+  struct stat st {};
+  ::stat(file.c_str(), &st);
+  EXPECT_EQ(st.st_gid, kGroup);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(ReadBytes(file), "[config]\nr=2\n");
+}
+
+TEST(ProfileFile, NamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
+  TempFolder dir;
+  const std::string file = dir.File("tolvenar.dat");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  const int status = InChild([&] {
+    ::alarm(5);  // a wait for a writer to the pipe ends the child
+    if (Get(file, "r", "default") != "default") return 1;
+    return Set(file, "r", "2") ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+}
+
 TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
   TempFolder dir;
   const std::string file = dir.File("tolvenar.dat");
@@ -188,26 +227,6 @@ TEST(ProfileFile, ReadingInChunksFindsWhatTheWholeFileHolds) {
           << read.section << "/" << read.key << " with a buffer of " << buffer;
     }
   EXPECT_EQ(win::profile::ReadValue(dir.File("missing.dat"), "config", "r"), std::nullopt);
-}
-
-// A pipe whose writer stays open has no end: a read that needed the whole
-// file would wait for ever, and the alarm would end the child.
-TEST(ProfileFile, ReadStopsWhenTheAnswerIsCertain) {
-  TempFolder dir;
-  const std::string fifo = dir.File("tolvenar.dat");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int status = InChild([&] {
-    ::alarm(5);
-    const int writer = ::open(fifo.c_str(), O_RDWR);
-    // Each read takes what the pipe holds, so each gets the text anew.
-    const auto read = [&](const char* key) {
-      const std::string text = "[config]\nr=4\n[data]\n1=a\n";
-      if (::write(writer, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return std::string("?");
-      return win::GetPrivateProfileString("config", key, "none", fifo.c_str());
-    };
-    return writer >= 0 && read("r") == "4" && read("x") == "none" ? 0 : 1;
-  });
-  EXPECT_EQ(status, 0);
 }
 
 TEST(ProfileFile, LongValuesReadBackCutAt255Characters) {
@@ -304,17 +323,22 @@ long BytesReadSoFar() {
   return -1;
 }
 
-TEST(ProfileFile, UnchangedWriteNearTheTopReadsOnlyThatFar) {
+TEST(ProfileFile, ReadsAndWritesNearTheTopReadOnlyThatFar) {
   TempFolder dir;
   const std::string file = dir.File("tolvenar.dat");
   std::string big = "[config]\nr=1\n[data]\n";
   while (big.size() < 4 * 1024 * 1024) big += std::to_string(big.size()) + "=Quotation of some length\n";
   WriteBytes(file, big);
-  const long before = BytesReadSoFar();
-  ASSERT_TRUE(Set(file, "r", "1"));
-  const long read = BytesReadSoFar() - before;
-  ASSERT_GE(before, 0);
-  EXPECT_LT(read, 256 * 1024);
+  ASSERT_GE(BytesReadSoFar(), 0);
+  const auto read_by = [](const std::function<void()>& call) {
+    const long before = BytesReadSoFar();
+    call();
+    return BytesReadSoFar() - before;
+  };
+  // Found; absent once [data] ends the section; the value already stored.
+  EXPECT_LT(read_by([&] { EXPECT_EQ(Get(file, "r"), "1"); }), 256 * 1024);
+  EXPECT_LT(read_by([&] { EXPECT_EQ(Get(file, "c"), "none"); }), 256 * 1024);
+  EXPECT_LT(read_by([&] { EXPECT_TRUE(Set(file, "r", "1")); }), 256 * 1024);
   // A changed value copies the rest after a small read.
   ASSERT_TRUE(Set(file, "r", "2"));
   EXPECT_EQ(ReadBytes(file), "[config]\nr=2\n" + big.substr(13));
