@@ -113,8 +113,9 @@ void TSpinEdit::KeyPress(char& key) {
 
 void TSpinEdit::MouseDown(int button, TShiftState, TPoint at) {
   if (button != 1) return;
-  if (at.X >= Width() - kButtonWidth) {
-    Step(at.Y < Height() / 2 ? Increment : -Increment);
+  const TRect buttons = ButtonArea();
+  if (at.X >= buttons.Left) {
+    Step(at.Y < (buttons.Top + buttons.Bottom) / 2 ? Increment : -Increment);
   } else {
     caret_ = anchor_ = text_.size();
     Invalidate();
@@ -132,10 +133,16 @@ void TSpinEdit::DoExit() {
   anchor_ = caret_;
 }
 
+TRect TSpinEdit::ButtonArea() const {
+  const int half = (Height() - 4) / 2;
+  return {Width() - 2 - kButtonWidth, 2, Width() - 2, 2 + 2 * half};
+}
+
 void TSpinEdit::PaintButtons(TCanvas& canvas) const {
-  const int left = Width() - 2 - kButtonWidth, half = (Height() - 4) / 2;
+  const TRect area = ButtonArea();
+  const int half = (area.Bottom - area.Top) / 2;
   for (int i = 0; i < 2; ++i) {
-    TRect button{left, 2 + i * half, Width() - 2, 2 + (i + 1) * half};
+    TRect button{area.Left, area.Top + i * half, area.Right, area.Top + (i + 1) * half};
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect(button);
     Frame3D(canvas, button, clBtnHighlight, clBtnShadow, 1);
@@ -160,7 +167,7 @@ void TSpinEdit::Paint(TCanvas& canvas) {
   PaintButtons(canvas);
 
   canvas.Font = Font;
-  const TRect box{field.Left + 2, field.Top, Width() - 2 - kButtonWidth - 1, field.Bottom};
+  const TRect box{field.Left + 2, field.Top, ButtonArea().Left - 1, field.Bottom};
   TRect text = box;
   const bool focused = Focused();
   const std::size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);

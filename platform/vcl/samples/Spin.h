@@ -36,6 +36,8 @@ class TSpinEdit : public TWinControl {
  private:
   static constexpr int kButtonWidth = 15;
 
+  // The up and down buttons together, as drawn and as clicked.
+  TRect ButtonArea() const;
   std::int32_t Clamped(std::int32_t value) const;
   void Step(std::int32_t by);
   void ReplaceSelection(std::string_view with);

@@ -75,6 +75,20 @@ TEST_F(SpinEditTest, TypingTakesDigitsSignsAndControlKeysAndBeepsAtTheRest) {
   EXPECT_EQ(changes, (std::vector<std::string>{"", "5", "5-"}));
 }
 
+// The buttons stand 2 pixels inside the right edge, 15 wide, one over the other.
+TEST_F(SpinEditTest, ClicksOnTheButtonsAsDrawnStepTheValue) {
+  spin->SetBounds(0, 0, 50, 24);
+  struct Case {
+    int x, y;
+    const char* text;
+  };
+  const Case cases[] = {{33, 5, "11"}, {47, 5, "12"}, {33, 18, "11"}, {32, 5, "11"}};
+  for (const Case& c : cases) {
+    spin->MouseDown(1, 0, {c.x, c.y});
+    EXPECT_EQ(spin->Text(), c.text) << c.x << "," << c.y;
+  }
+}
+
 TEST_F(SpinEditTest, LeavingTheFieldClampsANumberOutOfRange) {
   Type("99");
   EXPECT_EQ(spin->Text(), "99");
