@@ -46,6 +46,7 @@ enum class EventType {
   CloseRequest,
   FocusGained,
   FocusLost,
+  MouseLeave,  // the pointer left the window's client area
 };
 // (Not Expose and FocusIn: Xlib defines those names as macros.)
 
@@ -81,8 +82,9 @@ class Backend {
   // step, so nothing half-drawn is ever seen.
   virtual void Present(WindowId window, const PixelView& whole_client,
                        Rect dirty) = 0;
-  // What the screen shows in `area` now, Width() * Height() pixels into
-  // `out`; false when `area` is not wholly on the screen.
+  // What the screen shows in `area` now, into `out` of Width() * Height()
+  // pixels: the part of `area` on the screen goes to its place, the rest of
+  // `out` stays as it was. False when no part of `area` is on the screen.
   virtual bool CaptureScreen(Rect area, std::uint32_t* out) = 0;
   virtual Point CursorPos() = 0;
 

@@ -86,6 +86,8 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       return {{m.hwnd, WM_SETFOCUS, 0, 0, m.shift}};
     case backend::EventType::FocusLost:
       return {{m.hwnd, WM_KILLFOCUS, 0, 0, m.shift}};
+    case backend::EventType::MouseLeave:
+      return {{m.hwnd, CM_MOUSELEAVE, 0, 0, m.shift}};
   }
   return {};
 }
@@ -141,7 +143,11 @@ const std::string* HintOf(const TControl* control) {
 }  // namespace
 
 void TApplication::HintMouseMessage(TControl* control) {
-  if (control == hint_control_) return;
+  if (control == hint_control_) {
+    // The hint waits for the mouse to rest: each move starts the pause anew.
+    if (hint_due_) hint_due_ = display_.Now() + std::chrono::milliseconds(HintPause);
+    return;
+  }
   CancelHint();
   if (!show_hint_ || !control || !ShowsHint(control) || !HintOf(control)) return;
   hint_control_ = control;

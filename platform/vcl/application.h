@@ -56,7 +56,8 @@ class TApplication : public TComponent {
   THintWindow* HintWindow() const { return hint_window_; }
   // Ends the hint showing now, if any, and forgets its control.
   void CancelHint();
-  // The mouse moved over `control` of one of the forms.
+  // The mouse moved over `control` of one of the forms, or (nullptr) left
+  // them.
   void HintMouseMessage(TControl* control);
 
   // Makes a form owned by the application; the first one is the main form.

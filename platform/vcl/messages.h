@@ -33,8 +33,10 @@ inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
-// The class library's own notification: a control's text has changed.
+// The class library's own notifications: a control's text has changed; the
+// mouse has left a window.
 inline constexpr UINT CM_TEXTCHANGED = 0x0F12;
+inline constexpr UINT CM_MOUSELEAVE = 0x0F14;
 
 // A mouse button going down, in a window's client area or in its frame.
 constexpr bool IsButtonPress(UINT message) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms/hint_window.h"
@@ -54,6 +56,31 @@ TEST_F(HintTest, RestingOnTheQuoteWindowShowsItsThreeLinesInAnAquaBalloon) {
   EXPECT_EQ(rested.fill, 0x00FFFFu);
   EXPECT_TRUE(after_one_move.showing);
   EXPECT_FALSE(after_two.showing);
+}
+
+TEST_F(HintTest, AHintWaitsForTheMouseToRestAndEndsWhenTheMouseLeaves) {
+  std::vector<bool> while_moving;
+  ShownHint rested, after_leaving, after_passing;
+  for (int i = 0; i < 10; ++i)  // steadily across the window, 1 pixel each 100 ms
+    screen.At(milliseconds{100 + 100 * i}, [&, i] {
+      while_moving.push_back(Hint().showing);
+      screen.MoveMouse({500 + i, 350});
+    });
+  screen.At(milliseconds{1700}, [&] {
+    rested = Hint();
+    screen.MoveMouse({5, 5});  // onto the desktop
+  });
+  screen.At(milliseconds{1800}, [&] {
+    after_leaving = Hint();
+    screen.MoveMouse({500, 350});  // in, and out again before the pause ends
+  });
+  screen.At(milliseconds{2000}, [&] { screen.MoveMouse({5, 5}); });
+  screen.At(milliseconds{3000}, [&] { after_passing = Hint(); });
+  Run();
+  EXPECT_EQ(while_moving, std::vector<bool>(10, false));
+  EXPECT_TRUE(rested.showing);
+  EXPECT_FALSE(after_leaving.showing);
+  EXPECT_FALSE(after_passing.showing);
 }
 
 TEST_F(HintTest, ADialogControlShowsItsOwnHint) {

@@ -107,6 +107,20 @@ TEST_F(PaintTest, TheBackdropShowsAroundTheBalloonAndThroughItsShadow) {
   EXPECT_EQ(Shown(W() / 2, 0), kBlack);
 }
 
+// Too tall for either side, it stands partly off the screen: its part on the
+// screen still shows what lay beneath beside the body.
+TEST_F(PaintTest, ABalloonPartlyOffTheScreenShowsTheBackdropOnIt) {
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "line\r\n";
+  Show(lines);
+  const backend::Rect at = screen.Bounds(Window().Handle());
+  ASSERT_GT(at.bottom, 480);  // flipped below the cursor, and reaching past the screen
+  int seen = 0;
+  for (int y = 21; at.top + y < 480; ++y)  // left of the body, below the pointer
+    for (int x = 0; x < 15; ++x, ++seen) ASSERT_EQ(Shown(x, y), Under(x, y)) << x << "," << y;
+  EXPECT_GT(seen, 0);
+}
+
 TEST_F(PaintTest, RoundAndSquareCornersInBalloonAndShadowAlike) {
   const int S = 8;
   auto corners = [&] {

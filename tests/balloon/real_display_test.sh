@@ -38,11 +38,30 @@ check "one small move leaves it" test -n "$(aqua_box 450 100 500 300)"
 xdotool mousemove 504 351
 sleep 0.3
 check "a second one hides it" test -z "$(aqua_box 450 100 500 300)"
+# Right of the face picture, whose glasses are aqua: where a balloon at the
+# window or at the desktop point would stand.
+xdotool mousemove 900 700
+sleep 0.2
+xdotool mousemove 500 350
+sleep 1
+check "back on the window after leaving it, a rest shows it again" test -n "$(aqua_box 450 100 500 300)"
+xdotool mousemove 900 700
+sleep 0.3
+check "leaving the window for the desktop hides it" test -z "$(aqua_box 450 100 574 668)"
+xdotool mousemove 500 350
+sleep 0.1
+xdotool mousemove 900 700
+sleep 1
+check "passing over the window without resting shows none" test -z "$(aqua_box 450 100 574 668)"
 
 xdotool key ctrl+KP_Multiply
 dialog=$(wait_for_window Configuration)
 read -r ox oy < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 xdotool mousemove $((ox + 320)) $((oy + 38))
 sleep 1
-check "a dialog control shows its own hint" test -n "$(aqua_box $((ox + 320)) 0 400 $((oy + 40)))"
+# Right of the face picture (its glasses are aqua), where the balloon's body stands.
+check "a dialog control shows its own hint" test -n "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
+xdotool mousemove $((ox + 150)) $((oy - 10))
+sleep 0.3
+check "moving onto the dialog's title bar hides it" test -z "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
 finish

@@ -63,6 +63,9 @@ void HeadlessBackend::PressKey(int vk, unsigned modifiers, std::string text) {
 
 void HeadlessBackend::MoveMouse(Point screen) {
   cursor_ = screen;
+  const WindowId target = PointerTargetAt(cursor_);
+  if (pointer_window_ != target && Find(pointer_window_)) Post(EventType::MouseLeave, pointer_window_);
+  pointer_window_ = target;
   PostPointer(EventType::MouseMove, 0);
 }
 
@@ -190,11 +193,11 @@ void HeadlessBackend::Present(WindowId window, const PixelView& whole_client,
 }
 
 bool HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
-  if (area.IsEmpty() || Intersect(area, RectAt({}, screen_)) != area)
-    return false;
+  const Rect seen = Intersect(area, RectAt({}, screen_));
+  if (seen.IsEmpty()) return false;
   const std::vector<std::uint32_t> screen = ScreenPixels();
   CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
-           area.Width(), area);
+           area.Width(), seen);
   return true;
 }
 
@@ -248,10 +251,11 @@ void HeadlessBackend::FocusAwayFrom(WindowId id) {
   Focus(w && w->visible ? owner : 0);
 }
 
-WindowId HeadlessBackend::TopmostAt(Point screen) const {
+WindowId HeadlessBackend::PointerTargetAt(Point screen) const {
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
     const Window& w = windows_.at(*it);
-    if (w.visible && w.options.bounds.Contains(screen)) return *it;
+    if (w.visible && w.options.kind != WindowKind::Popup && w.options.bounds.Contains(screen))
+      return *it;
   }
   return 0;
 }
@@ -263,7 +267,7 @@ void HeadlessBackend::Post(EventType type, WindowId window, Event event) {
 }
 
 void HeadlessBackend::PostPointer(EventType type, int button) {
-  const WindowId target = TopmostAt(cursor_);
+  const WindowId target = PointerTargetAt(cursor_);
   if (target == 0) return;
   const Rect& bounds = windows_.at(target).options.bounds;
   Event e;

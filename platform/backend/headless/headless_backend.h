@@ -28,7 +28,9 @@ class HeadlessBackend : public Backend {
   void At(std::chrono::milliseconds time, std::function<void()> action);
   // KeyDown (with `text`) and KeyUp to the focused window; lost if none is.
   void PressKey(int vk, unsigned modifiers = 0, std::string text = {});
-  // MouseMove to the topmost visible window under `screen`, if any.
+  // MouseMove to the topmost visible window under `screen`, if any, after a
+  // MouseLeave to the window the pointer was in before. The pointer passes
+  // through popups, as through a hint, to what lies beneath.
   void MoveMouse(Point screen);
   // Moves there, then ButtonDown and ButtonUp to the window under it.
   void Click(Point screen, int button = 1);
@@ -78,7 +80,7 @@ class HeadlessBackend : public Backend {
   void Raise(WindowId id);
   void Focus(WindowId id);
   void FocusAwayFrom(WindowId id);
-  WindowId TopmostAt(Point screen) const;
+  WindowId PointerTargetAt(Point screen) const;
   void Post(EventType type, WindowId window, Event event = {});
   void PostPointer(EventType type, int button);
 
@@ -90,6 +92,7 @@ class HeadlessBackend : public Backend {
   WindowId next_id_ = 1;
   WindowId focused_ = 0;
   Point cursor_;
+  WindowId pointer_window_ = 0;  // where the pointer was at its last move
   std::deque<Event> events_;
   int beeps_ = 0;
 };

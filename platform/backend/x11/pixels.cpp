@@ -62,7 +62,7 @@ void PutPixels(Display* display, Window window, const PixelView& picture,
 }
 
 bool GetPixels(Display* display, Window window, const Rect& area,
-               std::uint32_t* out) {
+               std::uint32_t* out, int stride) {
   const auto destroy = [](XImage* image) { XDestroyImage(image); };
   std::unique_ptr<XImage, decltype(destroy)> image(
       XGetImage(display, window, area.left, area.top,
@@ -71,7 +71,7 @@ bool GetPixels(Display* display, Window window, const Rect& area,
       destroy);
   if (!image) return false;
   for (int y = 0; y < area.Height(); ++y) {
-    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * area.Width();
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * stride;
     std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
                 static_cast<std::size_t>(area.Width()) * 4);
     // The server leaves the byte above the 24 colour bits undefined.

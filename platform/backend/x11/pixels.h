@@ -16,9 +16,9 @@ bool HasOurPixelLayout(Display* display);
 void PutPixels(Display* display, Window window, const PixelView& picture,
                const Rect& area);
 
-// What `window` shows in `area` (window coordinates) into `out`, one row of
-// area.Width() after another; false when the server refuses.
+// What `window` shows in `area` (window coordinates) into `out`, rows
+// `stride` pixels apart; false when the server refuses.
 bool GetPixels(Display* display, Window window, const Rect& area,
-               std::uint32_t* out);
+               std::uint32_t* out, int stride);
 
 }  // namespace backend::x11

@@ -66,4 +66,8 @@ void ClearShape(Display* display, Window window) {
   XShapeCombineMask(display, window, ShapeBounding, 0, 0, None, ShapeSet);
 }
 
+void PassPointerThrough(Display* display, Window window) {
+  XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+}
+
 }  // namespace backend::x11

@@ -28,4 +28,8 @@ void ShapeToChanges(Display* display, Window window, const Backdrop& beneath,
 // Back to the whole window.
 void ClearShape(Display* display, Window window);
 
+// An empty input shape: the pointer's events go to what lies beneath, as they
+// do through a hint, and the pointer never leaves a window for the hint.
+void PassPointerThrough(Display* display, Window window);
+
 }  // namespace backend::x11

@@ -13,7 +13,7 @@ namespace {
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask |
                             ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | FocusChangeMask |
+                            PointerMotionMask | LeaveWindowMask | FocusChangeMask |
                             StructureNotifyMask;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.

@@ -67,6 +67,7 @@ class X11Backend final : public Backend {
   WindowId CreateWindow(const WindowOptions& options) override {
     XWindow w;
     w.xid = CreateXWindow(display_.get(), atoms_, options);
+    if (options.kind == WindowKind::Popup && shapes_) PassPointerThrough(display_.get(), w.xid);
     w.kind = options.kind;
     w.stay_on_top = options.stay_on_top;
     w.owner = options.transient_for;
@@ -157,10 +158,12 @@ class X11Backend final : public Backend {
   }
 
   bool CaptureScreen(Rect area, std::uint32_t* out) override {
-    if (area.IsEmpty() || Intersect(area, RectAt({}, ScreenSize())) != area)
-      return false;
-    return GetPixels(display_.get(), DefaultRootWindow(display_.get()), area,
-                     out);
+    const Rect seen = Intersect(area, RectAt({}, ScreenSize()));
+    if (seen.IsEmpty()) return false;
+    std::uint32_t* at = out + static_cast<std::ptrdiff_t>(seen.top - area.top) * area.Width() +
+                        (seen.left - area.left);
+    return GetPixels(display_.get(), DefaultRootWindow(display_.get()), seen, at,
+                     area.Width());
   }
 
   Point CursorPos() override {
@@ -208,8 +211,8 @@ class X11Backend final : public Backend {
 
   // Taken before the popup is mapped, so it is not part of it. The shape of
   // the last showing goes first: the whole window is exposed, and its first
-  // Present shapes it anew. Without shapes, or off the screen, the popup
-  // shows whole.
+  // Present shapes it anew. Without shapes, or wholly off the screen, the
+  // popup shows whole.
   void TakeBackdrop(XWindow& w) {
     if (!shapes_) return;
     ClearShape(display_.get(), w.xid);
@@ -279,6 +282,12 @@ class X11Backend final : public Backend {
         event.modifiers = Modifiers(e.xmotion.state);
         event.pos = Where(e.xmotion.x, e.xmotion.y);
         event.screen = Where(e.xmotion.x_root, e.xmotion.y_root);
+        return event;
+      case LeaveNotify:
+        // Not into a child window, and not the pointer's hand-over to a grab.
+        if (e.xcrossing.mode != NotifyNormal || e.xcrossing.detail == NotifyInferior)
+          return std::nullopt;
+        event.type = EventType::MouseLeave;
         return event;
       case Expose:
         FocusOnceViewable(*w);

@@ -185,6 +185,9 @@ void TForm::WndProc(TMsg& message) {
         Application->HintMouseMessage(control ? control : this);
       }
       break;
+    case CM_MOUSELEAVE:
+      Application->HintMouseMessage(nullptr);  // over none of ours: no hint
+      break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:

@@ -52,11 +52,12 @@ void THintWindow::ActivateHint(TRect rect, const std::string& hint) {
 }
 
 void THintWindow::BeforeShowing() {
+  // What lies beneath, so that a window that does not erase shows it; its
+  // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
-  // What lies beneath, so that a window that does not erase shows it.
-  if (!Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
-                                            pixels.Row(0)))
-    pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color));
+  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color));
+  Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
+                                       pixels.Row(0));
   Perform(WM_ERASEBKGND);
 }
 

@@ -46,26 +46,35 @@ TEST(HeadlessInput, ThePointerReachesTheTopmostShownWindowUnderIt) {
   HeadlessBackend b;
   const WindowId low = b.CreateWindow({.bounds = {10, 10, 50, 50}});
   const WindowId high = b.CreateWindow({.bounds = {30, 30, 60, 60}, .stay_on_top = true});
-  // A hidden popup over everything hears nothing.
-  b.CreateWindow({.kind = WindowKind::Popup, .bounds = {0, 0, 100, 100}});
+  // A popup, like a hint, lets the pointer through to what lies beneath.
+  const WindowId popup = b.CreateWindow({.kind = WindowKind::Popup, .bounds = {0, 0, 100, 100}});
   b.ShowWindow(high, true);
   b.ShowWindow(low, true);
+  b.ShowWindow(popup, true);
   Drain(b);
 
   const struct {
     Point at;
     WindowId window;
     Point pos;
-  } cases[] = {{{12, 15}, low, {2, 5}},
-               {{40, 40}, high, {10, 10}},  // both: the one above
-               {{49, 29}, low, {39, 19}},
-               {{50, 50}, high, {20, 20}},  // low's right edge is outside it
-               {{5, 5}, 0, {}}};            // the desktop: nobody hears
+    WindowId left;  // the window the pointer was in before, told it has left
+  } cases[] = {{{12, 15}, low, {2, 5}, 0},
+               {{40, 40}, high, {10, 10}, low},  // both: the one above
+               {{49, 29}, low, {39, 19}, high},
+               {{20, 20}, low, {10, 10}, 0},      // still inside: no leaving
+               {{50, 50}, high, {20, 20}, low},   // low's right edge is outside it
+               {{5, 5}, 0, {}, high}};            // the desktop: nobody hears
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
     b.Click(c.at, 3);
     EXPECT_EQ(b.CursorPos(), c.at);
-    const std::vector<Event> events = Drain(b);
+    std::vector<Event> events = Drain(b);
+    if (c.left != 0) {
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events.front().type, EventType::MouseLeave);
+      EXPECT_EQ(events.front().window, c.left);
+      events.erase(events.begin());
+    }
     if (c.window == 0) {
       EXPECT_TRUE(events.empty());
       continue;

@@ -84,13 +84,16 @@ TEST(HeadlessStacking, TheScreenShowsVisibleWindowsFromTheBottomUp) {
   EXPECT_EQ(Picture(b, legend)[1], "llll.ee");
 }
 
-TEST(HeadlessStacking, CaptureRefusesAreasNotWhollyOnTheScreen) {
+TEST(HeadlessStacking, CaptureTakesThePartOnTheScreenAndLeavesTheRest) {
   HeadlessBackend b({7, 4});
-  std::uint32_t out[64] = {};
-  for (const Rect area : {Rect{-1, 0, 2, 2}, Rect{5, 2, 8, 4}, Rect{0, 0, 7, 5}, Rect{3, 3, 3, 4}})
-    EXPECT_FALSE(b.CaptureScreen(area, out)) << area.left << "," << area.top << " "
-                                              << area.right << "," << area.bottom;
-  EXPECT_TRUE(b.CaptureScreen({0, 0, 7, 4}, out));
+  constexpr std::uint32_t kUntouched = 0xABCDEF;
+  std::vector<std::uint32_t> out(3 * 3, kUntouched);
+  ASSERT_TRUE(b.CaptureScreen({5, 2, 8, 5}, out.data()));  // over the bottom right corner
+  const std::uint32_t d = kDesk, u = kUntouched;
+  EXPECT_EQ(out, (std::vector<std::uint32_t>{d, d, u, d, d, u, u, u, u}));
+  for (const Rect area : {Rect{-3, 0, 0, 2}, Rect{7, 0, 9, 4}, Rect{0, 4, 7, 6}, Rect{3, 3, 3, 4}})
+    EXPECT_FALSE(b.CaptureScreen(area, out.data())) << area.left << "," << area.top << " "
+                                                     << area.right << "," << area.bottom;
 }
 
 // Present copies only the dirty part that lies in both the window and the

@@ -75,7 +75,15 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
       ASSERT_EQ(seen[y * size.width + x], expected) << "at " << x << "," << y;
     }
 
-  EXPECT_FALSE(backend_->CaptureScreen({1020, 0, 1030, 5}, seen.data()));
+  // Partly off the screen: the part on it, the rest left as it was.
+  constexpr std::uint32_t kUntouched = 0xABCDEF;
+  std::vector<std::uint32_t> on_screen(4), edge(10, kUntouched);
+  ASSERT_TRUE(backend_->CaptureScreen({1020, 0, 1024, 1}, on_screen.data()));
+  ASSERT_TRUE(backend_->CaptureScreen({1020, 0, 1030, 1}, edge.data()));
+  std::vector<std::uint32_t> expected = on_screen;
+  expected.resize(10, kUntouched);
+  EXPECT_EQ(edge, expected);
+  EXPECT_FALSE(backend_->CaptureScreen({1024, 0, 1030, 5}, edge.data()));
   EXPECT_EQ(backend_->ScreenSize(), (Size{1024, 768}));
 }
 
