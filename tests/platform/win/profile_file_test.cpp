@@ -165,24 +165,6 @@ TEST(ProfileFile, NamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
   EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }
 
-TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
-  TempFolder dir;
-  const std::string file = dir.File("tolvenar.dat");
-  std::string big = "[config]\nr=1\n[data]\n";
-  for (int i = 1; i <= 2000; ++i) big += std::to_string(i) + "=Quotation number " + std::to_string(i) + "\n";
-  WriteBytes(file, big);
-  // A file size limit makes the write fail partway, as a full disk would.
-  const int status = InChild([&] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{8192, 8192};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    return Set(file, "r", "2") ? 1 : 0;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadBytes(file), big);
-  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
-}
-
 TEST(ProfileFile, RefusedInputChangesNothing) {
   TempFolder dir;
   const std::string file = dir.File("tolvenar.dat");
@@ -344,25 +326,28 @@ TEST(ProfileFile, ReadsAndWritesNearTheTopReadOnlyThatFar) {
   EXPECT_EQ(ReadBytes(file), "[config]\nr=2\n" + big.substr(13));
 }
 
-TEST(ProfileFile, DiskFullWhileCopyingTheRestKeepsTheOldFile) {
+// A file size limit makes the write fail partway, as a full disk would: with
+// the default buffer, in the bytes written from memory; with a small one, in
+// the kernel's copy of the rest.
+TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
   TempFolder dir;
   const std::string file = dir.File("tolvenar.dat");
   std::string big = "[config]\nr=1\n[data]\n";
   for (int i = 1; i <= 2000; ++i) big += std::to_string(i) + "=Quotation number " + std::to_string(i) + "\n";
   WriteBytes(file, big);
-  // The small buffer leaves all but the first bytes to the kernel's copy,
-  // which the file size limit stops partway.
-  const int status = InChild([&] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{8192, 8192};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto result =
-        win::profile::UpdateFile(file, win::profile::EditSearch::SetValue("config", "r", "2"), 64);
-    return result == win::profile::UpdateResult::kFailed ? 0 : 1;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadBytes(file), big);
-  EXPECT_EQ(dir.Listing(), "tolvenar.dat");
+  for (std::size_t buffer : {win::profile::kReadBufferSize, std::size_t{64}}) {
+    const int status = InChild([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{8192, 8192};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      const auto result = win::profile::UpdateFile(
+          file, win::profile::EditSearch::SetValue("config", "r", "2"), buffer);
+      return result == win::profile::UpdateResult::kFailed ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "buffer " << buffer;
+    EXPECT_EQ(ReadBytes(file), big) << "buffer " << buffer;
+    EXPECT_EQ(dir.Listing(), "tolvenar.dat") << "buffer " << buffer;
+  }
 }
 
 }  // namespace
