@@ -3,10 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -336,6 +339,20 @@ class X11Backend final : public Backend {
   const bool shapes_;  // the server has the SHAPE extension
 };
 
+// Xlib writes a server's refusal (no authorization, say) to stderr itself;
+// the program reports the failure in one line of its own.
+Display* OpenDisplayQuietly(const char* name) {
+  std::fflush(stderr);
+  const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = saved >= 0 && null >= 0 && ::dup2(null, STDERR_FILENO) >= 0;
+  Display* display = XOpenDisplay(name);
+  if (quiet) ::dup2(saved, STDERR_FILENO);
+  if (null >= 0) ::close(null);
+  if (saved >= 0) ::close(saved);
+  return display;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
@@ -344,7 +361,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     error = "DISPLAY is not set: no X server to show the window on";
     return nullptr;
   }
-  DisplayPtr display(XOpenDisplay(name), &XCloseDisplay);
+  DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
   if (!display) {
     error = std::string("cannot open the X display \"") + name + "\"";
     return nullptr;
