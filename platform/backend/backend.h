@@ -58,6 +58,7 @@ struct Event {
   int vk = 0;              // virtual_keys.h; 0 for a key that has none
   unsigned modifiers = 0;  // Modifier bits held when it happened
   std::string text = {};   // what a KeyDown types, if anything
+  bool repeat = false;     // KeyDown: the key was down already (held, repeating)
   Point pos = {};          // pointer, client coordinates
   Point screen = {};       // pointer, screen coordinates
   int button = 0;          // 1 left, 2 middle, 3 right

@@ -44,6 +44,9 @@ constexpr bool IsButtonPress(UINT message) {
          message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
 }
 
+// WM_KEYDOWN's lParam bit for a key held down and repeating.
+inline constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
+
 constexpr LPARAM MakeLParam(int low, int high) {
   return LPARAM(std::uint32_t(std::uint16_t(low)) | (std::uint32_t(std::uint16_t(high)) << 16));
 }

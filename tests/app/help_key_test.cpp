@@ -43,16 +43,19 @@ class FakeViewer {
   std::string old_path_;
 };
 
-TEST_F(QuoteWindowTest, F1AloneOpensTheHelpPageAtTopic1000) {
+// Held down, F1 repeats; the help opens once all the same.
+TEST_F(QuoteWindowTest, F1AloneOpensTheHelpPageAtTopic1000Once) {
   FakeViewer viewer;
   Run([&] {
     screen.PressKey(vk::kF1, backend::kShift);
     screen.PressKey(vk::kF1, backend::kCtrl);
     screen.PressKey(vk::kF1, backend::kAlt);
-    screen.PressKey(vk::kF1);
+    screen.PressKey(vk::kF1, 0, {}, 4);
   });
   const std::string page =
       (std::filesystem::path(win::GetModuleFileName()).parent_path() / "tolvenar.html").string();
+  viewer.WaitForCalls();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // for any later viewers
   EXPECT_EQ(viewer.WaitForCalls(), win::HelpAddress(page, 1000) + "\n");
 }
 

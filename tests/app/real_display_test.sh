@@ -56,9 +56,10 @@ look_at_quote_window() {  # look_at_quote_window LABEL
     xdotool key shift+F1 ctrl+F1 alt+F1
     sleep 0.3
     check "$label: F1 with Shift, Ctrl or Alt starts no viewer" test ! -e "$work/calls"
-    xdotool key F1
+    xdotool keydown F1; sleep 0.8; xdotool keyup F1  # held: the server repeats it
     for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
-    check "$label: F1 starts the viewer at topic 1000" \
+    sleep 0.3
+    check "$label: F1, even held, starts the viewer once, at topic 1000" \
       test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar.html#1000"
   fi
   wait "$pid"

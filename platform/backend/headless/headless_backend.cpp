@@ -48,13 +48,16 @@ void HeadlessBackend::At(std::chrono::milliseconds time,
   timeline_.At(time, std::move(action));
 }
 
-void HeadlessBackend::PressKey(int vk, unsigned modifiers, std::string text) {
+void HeadlessBackend::PressKey(int vk, unsigned modifiers, std::string text, int repeats) {
   if (focused_ == 0) return;
   Event down;
   down.vk = vk;
   down.modifiers = modifiers;
   down.text = std::move(text);
-  Post(EventType::KeyDown, focused_, down);
+  for (int i = 0; i <= repeats; ++i) {
+    down.repeat = i > 0;
+    Post(EventType::KeyDown, focused_, down);
+  }
   Event up;
   up.vk = vk;
   up.modifiers = modifiers;

@@ -27,7 +27,8 @@ class HeadlessBackend : public Backend {
   // The script.
   void At(std::chrono::milliseconds time, std::function<void()> action);
   // KeyDown (with `text`) and KeyUp to the focused window; lost if none is.
-  void PressKey(int vk, unsigned modifiers = 0, std::string text = {});
+  // `repeats` more KeyDowns between them, marked as repeats, hold the key.
+  void PressKey(int vk, unsigned modifiers = 0, std::string text = {}, int repeats = 0);
   // MouseMove to the topmost visible window under `screen`, if any, after a
   // MouseLeave to the window the pointer was in before. The pointer passes
   // through popups, as through a hint, to what lies beneath.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/backend/x11/atoms.h"
@@ -264,6 +265,11 @@ class X11Backend final : public Backend {
         event.vk = VirtualKey(typed, XLookupKeysym(&e.xkey, 0));
         event.modifiers = Modifiers(e.xkey.state);
         if (e.type == KeyPress) event.text = text_.Typed(e.xkey);
+        // With detectable auto-repeat, a held key repeats as presses alone.
+        if (e.type == KeyPress)
+          event.repeat = !keys_down_.insert(e.xkey.keycode).second;
+        else
+          keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
         event.screen = Where(e.xkey.x_root, e.xkey.y_root);
         return event;
@@ -317,6 +323,7 @@ class X11Backend final : public Backend {
         } else {
           event.type = EventType::FocusLost;
           if (focused_ == id) focused_ = 0;
+          keys_down_.clear();  // their releases go elsewhere
         }
         return event;
       case MapNotify:
@@ -336,6 +343,7 @@ class X11Backend final : public Backend {
   TextInput text_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
+  std::set<unsigned> keys_down_;  // key codes pressed and not yet released
   const bool shapes_;  // the server has the SHAPE extension
 };
 

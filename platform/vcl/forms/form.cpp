@@ -119,11 +119,12 @@ void TForm::PaintContent(TCanvas& canvas) {
   PaintTree(canvas);
 }
 
-void TForm::HandleKeyDown(Word key, TShiftState shift) {
+void TForm::HandleKeyDown(Word key, TShiftState shift, bool repeat) {
   if (KeyPreview && OnKeyDown) OnKeyDown(this, key, shift);
   if (key == 0) return;
   if (key == backend::vk::kF1 && shift == 0 && HelpContext != 0) {
-    Application->HelpContext(HelpContext);
+    // A held F1 asks for the help once: each request opens a viewer.
+    if (!repeat) Application->HelpContext(HelpContext);
   } else if (key == backend::vk::kF4 && shift == ssAlt && (BorderIcons & biSystemMenu)) {
     Close();  // the system menu's Close, also where no window manager offers it
   } else if (key == backend::vk::kTab && (shift & ~ssShift) == 0) {
@@ -168,7 +169,7 @@ void TForm::MouseButton(const TMsg& message, bool down) {
 void TForm::WndProc(TMsg& message) {
   switch (message.message) {
     case WM_KEYDOWN:
-      if (enabled_) HandleKeyDown(Word(message.wParam), message.shift);
+      if (enabled_) HandleKeyDown(Word(message.wParam), message.shift, message.lParam & kKeyWasDown);
       break;
     case WM_CHAR:
       if (enabled_) HandleKeyPress(char(message.wParam));

@@ -86,7 +86,7 @@ class TForm : public TTopLevelWindow {
   void PaintContent(TCanvas& canvas) override;
 
  private:
-  void HandleKeyDown(Word key, TShiftState shift);
+  void HandleKeyDown(Word key, TShiftState shift, bool repeat);
   void HandleKeyPress(char key);
   void MouseButton(const TMsg& message, bool down);
   void SelectNext(bool forward);
