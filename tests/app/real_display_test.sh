@@ -52,6 +52,14 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   check "$label: the frame is red" test "$(pixel "$work/$label.png" 314 309)" = "srgb(255,0,0)"
   check "$label: the quotation is written in navy inside the balloon" \
     grep -q "#000080" <(convert "$work/$label.png" -crop 356x144+352+312 +repage txt:-)
+  # Another program's window opened over it: it stays on top all the same.
+  xmessage -geometry 600x300+200+250 "over the quote window" &
+  local other=$!
+  sleep 0.5
+  import -window root "$work/$label-covered.png"
+  kill "$other"
+  check "$label: stays above a window opened later" \
+    test "$(pixel "$work/$label-covered.png" 314 309)" = "srgb(255,0,0)"
   if [ "$label" = bare ]; then
     xdotool key shift+F1 ctrl+F1 alt+F1
     sleep 0.3

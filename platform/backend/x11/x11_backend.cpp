@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/keys.h"
@@ -60,7 +62,10 @@ class X11Backend final : public Backend {
       : display_(std::move(display)),
         atoms_(atoms),
         text_(display_.get()),
-        shapes_(HasShapeExtension(display_.get())) {}
+        shapes_(HasShapeExtension(display_.get())) {
+    // The root's children mapping and restacking, for KeepAbove.
+    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
+  }
 
   Size ScreenSize() override {
     const int screen = DefaultScreen(display_.get());
@@ -242,6 +247,40 @@ class X11Backend final : public Backend {
     Focus(w);
   }
 
+  // Without a window manager nobody keeps a stay-on-top window above others,
+  // so the program does: whenever a window is mapped or restacked, a window
+  // not of the program's that stands over one of its stay-on-top windows
+  // sends them back on top, the program's windows keeping their order. (A
+  // window manager reparents the program's windows, and keeping them above
+  // is then its job, asked for by _NET_WM_STATE_ABOVE.)
+  void KeepAbove() {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_.get(), DefaultRootWindow(display_.get()), &root, &parent,
+                    &children, &count))
+      return;
+    const std::unique_ptr<Window, int (*)(void*)> held(children, XFree);
+    std::vector<Window> ours;      // from the lowest stay-on-top one up, in order
+    std::vector<Rect> kept_above;  // the stay-on-top ones among them
+    bool covered = false;
+    for (unsigned i = 0; i < count; ++i) {
+      if (const XWindow* w = Find(static_cast<WindowId>(children[i]))) {
+        if (w->stay_on_top && w->shown && w->kind != WindowKind::Popup)
+          kept_above.push_back(w->area);
+        if (!kept_above.empty()) ours.push_back(children[i]);
+        continue;
+      }
+      XWindowAttributes a;
+      if (covered || kept_above.empty() ||
+          !XGetWindowAttributes(display_.get(), children[i], &a) || a.map_state != IsViewable)
+        continue;
+      const Rect area = RectAt({a.x, a.y}, {a.width, a.height});
+      for (const Rect& kept : kept_above) covered = covered || !Intersect(area, kept).IsEmpty();
+    }
+    if (!covered) return;
+    for (Window w : ours) XRaiseWindow(display_.get(), w);
+  }
+
   // A focused window that hides or goes gives the focus to its owner.
   void HandFocusBack(WindowId id, const XWindow& w) {
     if (focused_ != id) return;
@@ -251,6 +290,10 @@ class X11Backend final : public Backend {
   }
 
   std::optional<Event> Translate(XEvent& e) {
+    if (e.xany.window == DefaultRootWindow(display_.get())) {
+      if (e.type == MapNotify || e.type == ConfigureNotify) KeepAbove();
+      return std::nullopt;
+    }
     const auto id = static_cast<WindowId>(e.xany.window);
     XWindow* w = Find(id);
     if (!w) return std::nullopt;
