@@ -1,5 +1,5 @@
 # The system libraries the program draws and writes pictures with, as three
-# targets: tolven_sys_x11 (Xlib, XShape), tolven_sys_fonts (FreeType,
+# targets: tolven_sys_x11 (Xlib, XShape, RandR), tolven_sys_fonts (FreeType,
 # fontconfig) and tolven_sys_png (libpng).
 #
 # They are linked from their archives by default: resolving a dozen shared
@@ -21,7 +21,7 @@ add_library(tolven_sys_png INTERFACE)
 target_link_libraries(tolven_sys_fonts INTERFACE Threads::Threads)
 
 if(NOT TOLVEN_STATIC_LIBS)
-  target_link_libraries(tolven_sys_x11 INTERFACE X11::X11 X11::Xext)
+  target_link_libraries(tolven_sys_x11 INTERFACE X11::X11 X11::Xext X11::Xrandr)
   target_link_libraries(tolven_sys_fonts INTERFACE Freetype::Freetype Fontconfig::Fontconfig)
   target_link_libraries(tolven_sys_png INTERFACE PNG::PNG)
   return()
@@ -40,7 +40,7 @@ target_include_directories(tolven_sys_x11 INTERFACE ${X11_INCLUDE_DIR})
 target_include_directories(tolven_sys_fonts INTERFACE ${FREETYPE_INCLUDE_DIRS}
                                                       ${Fontconfig_INCLUDE_DIRS})
 target_include_directories(tolven_sys_png INTERFACE ${PNG_INCLUDE_DIRS})
-tolven_link_archives(tolven_sys_x11 Xext X11 xcb Xau Xdmcp)
+tolven_link_archives(tolven_sys_x11 Xrandr Xrender Xext X11 xcb Xau Xdmcp)
 tolven_link_archives(tolven_sys_fonts fontconfig expat freetype png16 brotlidec brotlicommon z)
 tolven_link_archives(tolven_sys_png png16 z)
 target_link_libraries(tolven_sys_png INTERFACE m)

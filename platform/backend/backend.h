@@ -70,6 +70,9 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual Size ScreenSize() = 0;
+  // The primary monitor's part of the screen, where a centred window goes;
+  // the whole screen where there is one monitor.
+  virtual Rect PrimaryMonitor() = 0;
 
   virtual WindowId CreateWindow(const WindowOptions& options) = 0;
   virtual void DestroyWindow(WindowId window) = 0;

@@ -41,7 +41,9 @@ std::chrono::milliseconds SaturatingAdd(std::chrono::milliseconds t,
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(Size screen) : screen_(screen) {}
+HeadlessBackend::HeadlessBackend(Size screen) : HeadlessBackend(screen, RectAt({}, screen)) {}
+
+HeadlessBackend::HeadlessBackend(Size screen, Rect primary) : screen_(screen), primary_(primary) {}
 
 void HeadlessBackend::At(std::chrono::milliseconds time,
                          std::function<void()> action) {

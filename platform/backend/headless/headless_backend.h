@@ -23,6 +23,8 @@ class HeadlessBackend : public Backend {
   static constexpr std::uint32_t kDesktopColour = 0x008080;
 
   explicit HeadlessBackend(Size screen = {1024, 768});
+  // Monitors side by side: `primary` is the primary one's part of the screen.
+  HeadlessBackend(Size screen, Rect primary);
 
   // The script.
   void At(std::chrono::milliseconds time, std::function<void()> action);
@@ -55,6 +57,7 @@ class HeadlessBackend : public Backend {
   bool SaveScreenPng(const std::filesystem::path& path) const;
 
   Size ScreenSize() override { return screen_; }
+  Rect PrimaryMonitor() override { return primary_; }
   WindowId CreateWindow(const WindowOptions& options) override;
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window, bool show) override;
@@ -86,6 +89,7 @@ class HeadlessBackend : public Backend {
   void PostPointer(EventType type, int button);
 
   Size screen_;
+  Rect primary_;
   std::chrono::milliseconds now_{0};
   Timeline timeline_;
   std::map<WindowId, Window> windows_;

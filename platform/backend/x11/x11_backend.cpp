@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -56,6 +57,21 @@ Rect XArea(const Rect& client) {
                 {std::max(client.Width(), 1), std::max(client.Height(), 1)});
 }
 
+// The monitor RandR calls primary, else its first one; none without RandR.
+std::optional<Rect> PrimaryMonitorOf(Display* display) {
+  int event_base = 0, error_base = 0;
+  if (!XRRQueryExtension(display, &event_base, &error_base)) return std::nullopt;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  const std::unique_ptr<XRRMonitorInfo, void (*)(XRRMonitorInfo*)> held(monitors,
+                                                                        XRRFreeMonitors);
+  if (!monitors || count <= 0) return std::nullopt;
+  const XRRMonitorInfo* chosen = std::find_if(monitors, monitors + count,
+                                              [](const XRRMonitorInfo& m) { return m.primary; });
+  if (chosen == monitors + count) chosen = monitors;
+  return RectAt({chosen->x, chosen->y}, {chosen->width, chosen->height});
+}
+
 class X11Backend final : public Backend {
  public:
   X11Backend(DisplayPtr display, const Atoms& atoms)
@@ -71,6 +87,10 @@ class X11Backend final : public Backend {
     const int screen = DefaultScreen(display_.get());
     return {DisplayWidth(display_.get(), screen),
             DisplayHeight(display_.get(), screen)};
+  }
+
+  Rect PrimaryMonitor() override {
+    return PrimaryMonitorOf(display_.get()).value_or(RectAt({}, ScreenSize()));
   }
 
   WindowId CreateWindow(const WindowOptions& options) override {

@@ -38,8 +38,9 @@ void TForm::Load(std::string_view text, const std::function<void()>& bind_compon
 backend::WindowOptions TForm::Options() {
   backend::Backend& display = Application->Display();
   if (Position == TPosition::poScreenCenter) {
-    const backend::Size screen = display.ScreenSize();
-    SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
+    const backend::Rect screen = display.PrimaryMonitor();
+    SetBounds(screen.left + (screen.Width() - Width()) / 2,
+              screen.top + (screen.Height() - Height()) / 2, Width(), Height());
   }
   backend::WindowOptions options;
   options.kind = BorderStyle == TFormBorderStyle::bsNone ? backend::WindowKind::Borderless
