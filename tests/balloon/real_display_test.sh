@@ -13,6 +13,22 @@ aqua_box() {  # aqua_box X Y W H: the box "left top right bottom" of the aqua pi
     awk -F'[x+]' -v x="$1" -v y="$2" '$1 > 0 {print x + $3, y + $4, x + $3 + $1, y + $4 + $2}'
 }
 
+# shadow_shows_through BEFORE AFTER X Y: along the 8 pixels from (X, Y), AFTER
+# is black on every other one and shows what BEFORE had on the rest.
+shadow_shows_through() {
+  local i x got phase=1
+  [ "$(pixel "$2" "$3" "$4")" = "srgb(0,0,0)" ] && phase=0
+  for i in $(seq 0 7); do
+    x=$(($3 + i))
+    got=$(pixel "$2" "$x" "$4")
+    if [ $((i % 2)) -eq $phase ]; then
+      [ "$got" = "srgb(0,0,0)" ] || return 1
+    else
+      [ "$got" = "$(pixel "$1" "$x" "$4")" ] || return 1
+    fi
+  done
+}
+
 start_server
 start_window_manager
 install_copy run
@@ -20,6 +36,9 @@ printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/run/tolvenar.dat"
 "$work/run/tolven" &
 pids+=($!)
 wait_for_window "Tolvenar v1.0" >/dev/null
+xdotool mousemove 900 700
+sleep 0.3
+import -window root "$work/before.png"
 
 xdotool mousemove 500 350
 sleep 1
@@ -31,6 +50,8 @@ check "above and to the right of the cursor" test "$left" -ge 500 -a "$bottom" -
 row=$(( (top + bottom) / 2 ))
 dots=$(convert "$work/screen.png" -crop 8x1+$((right + 1))+$row +repage txt:- | grep -c "#000000" || true)
 check "with a dotted shadow beside it ($dots of 8 black)" test "$dots" -eq 4
+check "through which the window beneath shows" \
+  shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) "$row"
 cp "$work/screen.png" "$work/quote-hint.png"
 xdotool mousemove 502 350
 sleep 0.2
@@ -64,4 +85,20 @@ check "a dialog control shows its own hint" test -n "$(aqua_box $((ox + 340)) 0 
 xdotool mousemove $((ox + 150)) $((oy - 10))
 sleep 0.3
 check "moving onto the dialog's title bar hides it" test -z "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
+# --- Under a compositing manager the balloon looks the same.
+xcompmgr >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+wmctrl -c Configuration
+sleep 0.5
+xdotool mousemove 900 700
+sleep 0.3
+import -window root "$work/before.png"
+xdotool mousemove 500 350
+sleep 1
+box=$(aqua_box 450 100 500 300)
+check "composited: resting shows the balloon ($box)" test -n "$box"
+read -r left top right bottom <<<"${box:-0 0 0 0}"
+check "composited: its dotted shadow shows the window beneath" \
+  shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) $(((top + bottom) / 2))
 finish
