@@ -3,7 +3,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -17,12 +16,13 @@
 #include <optional>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/keys.h"
+#include "platform/backend/x11/monitors.h"
 #include "platform/backend/x11/pixels.h"
 #include "platform/backend/x11/popup_shape.h"
+#include "platform/backend/x11/stacking.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
 
@@ -57,21 +57,6 @@ Rect XArea(const Rect& client) {
                 {std::max(client.Width(), 1), std::max(client.Height(), 1)});
 }
 
-// The monitor RandR calls primary, else its first one; none without RandR.
-std::optional<Rect> PrimaryMonitorOf(Display* display) {
-  int event_base = 0, error_base = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base)) return std::nullopt;
-  int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
-  const std::unique_ptr<XRRMonitorInfo, void (*)(XRRMonitorInfo*)> held(monitors,
-                                                                        XRRFreeMonitors);
-  if (!monitors || count <= 0) return std::nullopt;
-  const XRRMonitorInfo* chosen = std::find_if(monitors, monitors + count,
-                                              [](const XRRMonitorInfo& m) { return m.primary; });
-  if (chosen == monitors + count) chosen = monitors;
-  return RectAt({chosen->x, chosen->y}, {chosen->width, chosen->height});
-}
-
 class X11Backend final : public Backend {
  public:
   X11Backend(DisplayPtr display, const Atoms& atoms)
@@ -79,7 +64,7 @@ class X11Backend final : public Backend {
         atoms_(atoms),
         text_(display_.get()),
         shapes_(HasShapeExtension(display_.get())) {
-    // The root's children mapping and restacking, for KeepAbove.
+    // The root's children mapping and restacking, to keep ours above.
     XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
   }
 
@@ -90,7 +75,7 @@ class X11Backend final : public Backend {
   }
 
   Rect PrimaryMonitor() override {
-    return PrimaryMonitorOf(display_.get()).value_or(RectAt({}, ScreenSize()));
+    return x11::PrimaryMonitor(display_.get()).value_or(RectAt({}, ScreenSize()));
   }
 
   WindowId CreateWindow(const WindowOptions& options) override {
@@ -267,38 +252,12 @@ class X11Backend final : public Backend {
     Focus(w);
   }
 
-  // Without a window manager nobody keeps a stay-on-top window above others,
-  // so the program does: whenever a window is mapped or restacked, a window
-  // not of the program's that stands over one of its stay-on-top windows
-  // sends them back on top, the program's windows keeping their order. (A
-  // window manager reparents the program's windows, and keeping them above
-  // is then its job, asked for by _NET_WM_STATE_ABOVE.)
-  void KeepAbove() {
-    Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_.get(), DefaultRootWindow(display_.get()), &root, &parent,
-                    &children, &count))
-      return;
-    const std::unique_ptr<Window, int (*)(void*)> held(children, XFree);
-    std::vector<Window> ours;      // from the lowest stay-on-top one up, in order
-    std::vector<Rect> kept_above;  // the stay-on-top ones among them
-    bool covered = false;
-    for (unsigned i = 0; i < count; ++i) {
-      if (const XWindow* w = Find(static_cast<WindowId>(children[i]))) {
-        if (w->stay_on_top && w->shown && w->kind != WindowKind::Popup)
-          kept_above.push_back(w->area);
-        if (!kept_above.empty()) ours.push_back(children[i]);
-        continue;
-      }
-      XWindowAttributes a;
-      if (covered || kept_above.empty() ||
-          !XGetWindowAttributes(display_.get(), children[i], &a) || a.map_state != IsViewable)
-        continue;
-      const Rect area = RectAt({a.x, a.y}, {a.width, a.height});
-      for (const Rect& kept : kept_above) covered = covered || !Intersect(area, kept).IsEmpty();
-    }
-    if (!covered) return;
-    for (Window w : ours) XRaiseWindow(display_.get(), w);
+  void KeepOwnWindowsAbove() {
+    KeepAbove(display_.get(), [this](Window xid) -> std::optional<OwnWindow> {
+      const XWindow* w = Find(static_cast<WindowId>(xid));
+      if (!w) return std::nullopt;
+      return OwnWindow{w->stay_on_top && w->shown && w->kind != WindowKind::Popup, w->area};
+    });
   }
 
   // A focused window that hides or goes gives the focus to its owner.
@@ -311,7 +270,7 @@ class X11Backend final : public Backend {
 
   std::optional<Event> Translate(XEvent& e) {
     if (e.xany.window == DefaultRootWindow(display_.get())) {
-      if (e.type == MapNotify || e.type == ConfigureNotify) KeepAbove();
+      if (e.type == MapNotify || e.type == ConfigureNotify) KeepOwnWindowsAbove();
       return std::nullopt;
     }
     const auto id = static_cast<WindowId>(e.xany.window);
