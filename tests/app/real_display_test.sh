@@ -33,7 +33,8 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   local label=$1 started window geometry
   install_copy "$label"
   started=$(date +%s%3N)
-  PATH="$work/bin:$PATH" "$work/$label/tolven" &
+  # Its end is noted as it happens, while the checks below go on.
+  (PATH="$work/bin:$PATH" "$work/$label/tolven"; date +%s%3N >"$work/$label.ended") &
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
   sleep 0.5
@@ -71,8 +72,8 @@ look_at_quote_window() {  # look_at_quote_window LABEL
       test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar.html#1000"
   fi
   wait "$pid"
-  local took=$(($(date +%s%3N) - started))
-  check "$label: closes itself after about 5 seconds ($took ms)" test "$took" -ge 5000 -a "$took" -lt 8000
+  local took=$(($(cat "$work/$label.ended") - started))
+  check "$label: closes itself after 5 seconds ($took ms)" test "$took" -ge 5000 -a "$took" -lt 5500
   check "$label: stored the next quotation" grep -qx "r=2" "$work/$label/tolvenar.dat"
 }
 

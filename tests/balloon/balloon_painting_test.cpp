@@ -144,10 +144,6 @@ TEST_F(PaintTest, RoundAndSquareCornersInBalloonAndShadowAlike) {
 TEST_F(PaintTest, NoShadowWithDepthZero) {
   BalloonShadowDepth = 0;
   Show("Flat");
-  std::set<std::uint32_t> beyond;
-  for (int y = 0; y < H(); ++y)
-    for (int x = 0; x < W(); ++x)
-      if (Shown(x, y) == kBlack && (x == W() - 1 || y == H() - 1)) beyond.insert(Shown(x, y));
   EXPECT_EQ(Window().GetBalloonShapes().Body.Right, W());   // the body reaches the edge
   EXPECT_EQ(Shown(W() - 1, (H() - 19) / 2), kBlack);        // its outline, not a shadow
   EXPECT_EQ(Shown(W() - 2, (H() - 19) / 2), kAqua);

@@ -81,7 +81,7 @@ read -r ox oy < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$NF} /
 xdotool mousemove $((ox + 320)) $((oy + 38))
 sleep 1
 # Right of the face picture (its glasses are aqua), where the balloon's body stands.
-check "a dialog control shows its own hint" test -n "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
+check "a dialog control shows a hint (whose: the headless hint tests)" test -n "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
 xdotool mousemove $((ox + 150)) $((oy - 10))
 sleep 0.3
 check "moving onto the dialog's title bar hides it" test -z "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"

@@ -239,13 +239,15 @@ TEST_F(DialogTest, ASecondOpeningShowsWhatTheFirstLeft) {
   EXPECT_FALSE(cycle);
 }
 
+// The interval is the display time read at the start (4 s, not the default
+// 5 s); the one typed in counts from the next start.
 TEST_F(DialogTest, TheCountdownRestartsForAFullIntervalAfterTheClose) {
-  WriteData("[config]\nt=5\n");
+  WriteData("[config]\nt=4\n");
   At(1000, [&] { OpenDialog(); });
   At(2000, [&] { screen.PressKey(vk::kDelete); Type('3'); Type('0'); });
   At(9000, [&] { CloseDialog(); });  // long past the first interval's end
   Run();
-  EXPECT_EQ(ended_at, milliseconds{14000});
+  EXPECT_EQ(ended_at, milliseconds{13000});
   EXPECT_NE(ReadData().find("\nt=30\n"), std::string::npos);
 }
 

@@ -77,7 +77,7 @@ check "and applies the colour to the quote window" test "$(pixel_in "$quote" 7 7
 wait "$pid" || true
 took=$(($(date +%s%3N) - closed))
 check "the quote window stays up a full display time after the close ($took ms)" \
-  test "$took" -ge 4000 -a "$took" -lt 6000
+  test "$took" -ge 4000 -a "$took" -lt 4600
 
 # --- Without a window manager, Alt+F4 closes the dialog.
 kill "${pids[1]}"  # the window manager

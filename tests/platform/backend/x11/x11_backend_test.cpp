@@ -255,8 +255,9 @@ TEST_F(X11Backend, AWaitEndsAtItsTimeoutOrWhenSomethingArrives) {
   const milliseconds start = backend_->Now();
   backend_->WaitForEvent(milliseconds(150));
   const milliseconds waited = backend_->Now() - start;
+  // Late by no more than a busy machine's scheduling.
   EXPECT_GE(waited, milliseconds(145));
-  EXPECT_LT(waited, milliseconds(1500));
+  EXPECT_LT(waited, milliseconds(300));
 
   // Another client's message, sent while the backend is waiting.
   std::thread sender([w] {
@@ -268,7 +269,7 @@ TEST_F(X11Backend, AWaitEndsAtItsTimeoutOrWhenSomethingArrives) {
   const milliseconds woke = backend_->Now() - before;
   sender.join();
   EXPECT_GE(woke, milliseconds(50));
-  EXPECT_LT(woke, milliseconds(5000));
+  EXPECT_LT(woke, milliseconds(1000));
   EXPECT_TRUE(AwaitEvent(EventType::CloseRequest, w));
 }
 
