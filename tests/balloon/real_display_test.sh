@@ -29,6 +29,18 @@ shadow_shows_through() {
   done
 }
 
+# rest_on_quote_window: the screen with the pointer away in before.png, then
+# a rest on the quote window; sets box, and left top right bottom, of its balloon.
+rest_on_quote_window() {
+  xdotool mousemove 900 700
+  sleep 0.3
+  import -window root "$work/before.png"
+  xdotool mousemove 500 350
+  sleep 1
+  box=$(aqua_box 450 100 500 300)
+  read -r left top right bottom <<<"${box:-0 0 0 0}"
+}
+
 start_server
 start_window_manager
 install_copy run
@@ -36,15 +48,9 @@ printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/run/tolvenar.dat"
 "$work/run/tolven" &
 pids+=($!)
 wait_for_window "Tolvenar v1.0" >/dev/null
-xdotool mousemove 900 700
-sleep 0.3
-import -window root "$work/before.png"
 
-xdotool mousemove 500 350
-sleep 1
-box=$(aqua_box 450 100 500 300)
+rest_on_quote_window
 check "resting on the quote window shows an aqua balloon ($box)" test -n "$box"
-read -r left top right bottom <<<"${box:-0 0 0 0}"
 check "above and to the right of the cursor" test "$left" -ge 500 -a "$bottom" -le 350 -a "$left" -lt 520
 # The shadow beyond the body's right side: black on every other pixel.
 row=$(( (top + bottom) / 2 ))
@@ -91,14 +97,8 @@ pids+=($!)
 sleep 0.5
 wmctrl -c Configuration
 sleep 0.5
-xdotool mousemove 900 700
-sleep 0.3
-import -window root "$work/before.png"
-xdotool mousemove 500 350
-sleep 1
-box=$(aqua_box 450 100 500 300)
+rest_on_quote_window
 check "composited: resting shows the balloon ($box)" test -n "$box"
-read -r left top right bottom <<<"${box:-0 0 0 0}"
 check "composited: its dotted shadow shows the window beneath" \
   shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) $(((top + bottom) / 2))
 finish
