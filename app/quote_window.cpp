@@ -97,6 +97,9 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if (Shift == ssCtrl && Key == backend::vk::kMultiply) {
     Timer1->SetEnabled(false);
     config->ShowModal();
+  } else if (Shift == 0 && Key == backend::vk::kEscape) {
+    // Dismissed from the keyboard: the same close as the countdown's end.
+    Timer1Timer(this);
   }
 }
 

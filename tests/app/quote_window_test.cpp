@@ -230,6 +230,28 @@ TEST_F(QuoteWindowTest, DisplayTimeZeroKeepsTheWindowUp) {
   EXPECT_EQ(ended_at, milliseconds{600'000});
 }
 
+TEST_F(QuoteWindowTest, EscapeClosesAtOnceAndStoresWhatTheCountdownsCloseStores) {
+  const std::string start = Config("r=1\nc=2\nf=3\nface=5\nccb=1\nccb2=1\nt=9\n") + "1=One\n";
+  WriteData(start);
+  Run();
+  const std::string after_countdown = ReadData();
+  EXPECT_EQ(ended_at, milliseconds{9000});
+
+  WriteData(start);
+  Run([&] { screen.PressKey(backend::vk::kEscape); }, milliseconds{1200});
+  EXPECT_EQ(ended_at, milliseconds{1200});
+  EXPECT_EQ(ReadData(), after_countdown);
+  EXPECT_NE(after_countdown.find("\nface=6\n"), std::string::npos) << after_countdown;
+  EXPECT_NE(after_countdown.find("\nf=4\n"), std::string::npos) << after_countdown;
+
+  // With a modifier held it is some other key's business.
+  for (unsigned modifier : {backend::kShift, backend::kCtrl, backend::kAlt}) {
+    WriteData(start);
+    Run([&] { screen.PressKey(backend::vk::kEscape, modifier); }, milliseconds{1200});
+    EXPECT_EQ(ended_at, milliseconds{9000}) << modifier;
+  }
+}
+
 TEST_F(QuoteWindowTest, ReadOnlyDataFileIsShownAndLeftAlone) {
   const std::string content = Config("r=4\n") + "4=kept\n";
   WriteData(content);
