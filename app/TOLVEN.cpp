@@ -15,7 +15,7 @@ int main() {
     return 1;
   }
   try {
-    return RunTolvenar(*display);
+    return RunTolvenar(*display, /*accessible=*/true);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "tolven: %s\n", failure.what());
     return 1;

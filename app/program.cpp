@@ -17,9 +17,10 @@ std::optional<vcl::IndexedImage> CompiledPicture(std::string_view name) {
 
 }  // namespace
 
-int RunTolvenar(backend::Backend& display) {
+int RunTolvenar(backend::Backend& display, bool accessible) {
   vcl::SetPictureSource(CompiledPicture);
   vcl::TApplication application(display);
+  if (accessible) application.ListenForAssistiveTechnology("Tolvenar");
   const BalloonModule balloons;
   if (const std::optional<vcl::IndexedImage> icon = CompiledPicture("icon"))
     application.SetIcon(*icon);

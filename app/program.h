@@ -3,4 +3,5 @@
 // and the message loop until the quote window has closed.
 #include "platform/backend/backend.h"
 
-int RunTolvenar(backend::Backend& display);
+// With `accessible`, assistive technology that listens is shown the windows.
+int RunTolvenar(backend::Backend& display, bool accessible = false);

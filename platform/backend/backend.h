@@ -2,10 +2,13 @@
 // The one seam between the class library and the display: windows that show
 // pixels the program composed itself, and the input they receive. Texts are
 // UTF-8; pixels are 0x00RRGGBB, row by row.
+#include <poll.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -96,6 +99,12 @@ class Backend {
   // Returns when an event may be pending or the timeout has passed, whichever
   // comes first; it may also return early with nothing pending.
   virtual void WaitForEvent(std::chrono::milliseconds timeout) = 0;
+  // The same wait, which also ends when one of `also` is ready; their
+  // revents tell which. A backend of no descriptors only waits.
+  virtual void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) {
+    for (pollfd& fd : also) fd.revents = 0;
+    WaitForEvent(timeout);
+  }
   virtual std::chrono::milliseconds Now() = 0;  // monotonic
 
   virtual void Beep() = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/virtual_keys.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/graphics/text_layout.h"
@@ -102,6 +103,7 @@ TApplication::TApplication(backend::Backend& display) : TComponent(nullptr), dis
 }
 
 TApplication::~TApplication() {
+  accessibility_.reset();  // the bridge goes before what it shows
   SetShowHint(false);  // hides a showing hint the usual way, then frees the window
   DestroyComponents();  // the forms still use the display
   Application = nullptr;
@@ -200,8 +202,20 @@ void TApplication::HandleMessagesUntil(const std::function<bool()>& done) {
   for (;;) {
     HandleMessages();
     if (terminated_ || done()) return;
+    Wait();
+  }
+}
+
+void TApplication::Wait() {
+  if (accessibility_) {
+    accessibility_->Wait(display_, TimeToNextTimer());
+  } else {
     display_.WaitForEvent(TimeToNextTimer());
   }
+}
+
+void TApplication::ListenForAssistiveTechnology(std::string name) {
+  accessibility_ = std::make_unique<TAccessibility>(*this, std::move(name));
 }
 
 void TApplication::ProcessMessages() { HandleMessages(); }
@@ -247,8 +261,13 @@ std::chrono::milliseconds TApplication::TimeToNextTimer() const {
 }
 
 void TApplication::PaintChangedWindows() {
+  bool painted = false;
   for (const auto& [handle, window] : windows_)
-    if (window->NeedsPaint()) window->PaintWindow();
+    if (window->NeedsPaint()) {
+      window->PaintWindow();
+      painted = true;
+    }
+  if (painted && accessibility_) accessibility_->Painted();
 }
 
 void TApplication::HelpContext(int context) {

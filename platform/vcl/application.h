@@ -20,6 +20,7 @@
 
 namespace vcl {
 
+class TAccessibility;
 class TControl;
 class TForm;
 class THintWindow;
@@ -80,6 +81,10 @@ class TApplication : public TComponent {
   // Opens the help file at a topic (HELP_CONTEXT).
   void HelpContext(int context);
 
+  // After the first paint, asks whether assistive technology listens, and
+  // if so shows it the application, named `name`, and its windows.
+  void ListenForAssistiveTechnology(std::string name);
+
   void SetIcon(const IndexedImage& icon);
   std::optional<backend::PixelView> Icon() const;
 
@@ -88,6 +93,7 @@ class TApplication : public TComponent {
   void RegisterWindow(HWND window, TTopLevelWindow* control) { windows_[window] = control; }
   void UnregisterWindow(HWND window) { windows_.erase(window); }
   TTopLevelWindow* FindWindow(HWND window) const;
+  const std::map<HWND, TTopLevelWindow*>& Windows() const { return windows_; }
   void AddTimer(TTimer* timer) { timers_.push_back(timer); }
   void RemoveTimer(TTimer* timer);
 
@@ -100,6 +106,7 @@ class TApplication : public TComponent {
   void FireDueTimers();
   void PaintChangedWindows();
   std::chrono::milliseconds TimeToNextTimer() const;
+  void Wait();
 
   backend::Backend& display_;
   TForm* main_form_ = nullptr;
@@ -111,6 +118,7 @@ class TApplication : public TComponent {
   THintWindow* hint_window_ = nullptr;
   TControl* hint_control_ = nullptr;
   std::optional<std::chrono::milliseconds> hint_due_;
+  std::unique_ptr<TAccessibility> accessibility_;
 };
 
 // The display's size, as the class library's Screen object tells it.

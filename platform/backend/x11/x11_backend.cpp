@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/keys.h"
@@ -199,12 +201,17 @@ class X11Backend final : public Backend {
     return std::nullopt;
   }
 
-  void WaitForEvent(std::chrono::milliseconds timeout) override {
+  void WaitForEvent(std::chrono::milliseconds timeout) override { WaitForEventOr(timeout, {}); }
+
+  void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) override {
+    for (pollfd& fd : also) fd.revents = 0;
     if (XPending(display_.get()) > 0) return;  // also sends what is queued
-    pollfd fd{ConnectionNumber(display_.get()), POLLIN, 0};
-    poll(&fd, 1,
+    std::vector<pollfd> fds(also.begin(), also.end());
+    fds.push_back({ConnectionNumber(display_.get()), POLLIN, 0});
+    poll(fds.data(), fds.size(),
          static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
              timeout.count(), 0, INT_MAX)));
+    std::copy_n(fds.begin(), also.size(), also.begin());
   }
 
   std::chrono::milliseconds Now() override {

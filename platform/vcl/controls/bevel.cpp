@@ -15,4 +15,11 @@ void TBevel::Paint(TCanvas& canvas) {
   canvas.FillRect(across ? TRect{0, 1, Width(), 2} : TRect{1, 0, 2, Height()});
 }
 
+
+a11y::Description TBevel::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::Separator;
+  return d;
+}
+
 }  // namespace vcl

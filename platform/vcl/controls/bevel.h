@@ -16,6 +16,7 @@ class TBevel : public TControl {
   TBevelStyle Style = TBevelStyle::bsLowered;
 
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
 };
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 #include "platform/vcl/controls/check_box.h"
 
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/text_layout.h"
 
 namespace vcl {
@@ -26,6 +27,7 @@ void TCheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
   Invalidate();
+  AccessibleChanged(*this, a11y::Change::States);
   if (OnClick) OnClick(this);
 }
 
@@ -64,6 +66,16 @@ void TCheckBox::Paint(TCanvas& canvas) {
     const int top = (Height() - extent.Height()) / 2;
     FocusRect(canvas, {kCaptionLeft - 1, top - 1, extent.Right + 1, top + extent.Height() + 1});
   }
+}
+
+
+a11y::Description TCheckBox::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::CheckBox;
+  d.name = ReadableText(Caption, true);
+  d.states |= a11y::kCheckable;
+  if (checked_) d.states |= a11y::kChecked;
+  return d;
 }
 
 }  // namespace vcl

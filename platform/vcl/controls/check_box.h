@@ -21,6 +21,7 @@ class TCheckBox : public TWinControl {
   void Click() override;
   void KeyPress(char& key) override;
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
 
  private:
   bool checked_ = false;

@@ -1,5 +1,6 @@
 #include "platform/vcl/controls/control.h"
 
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
 
@@ -7,7 +8,10 @@ namespace vcl {
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+  AccessibleChanged(*this, a11y::Change::Gone);
+  SetParent(nullptr);
+}
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
@@ -47,12 +51,27 @@ void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Invalidate();
+  if (parent_) AccessibleChanged(*parent_, a11y::Change::Children);
 }
 
 void TControl::MouseDown(int, TShiftState, TPoint) {}
 
 void TControl::MouseUp(int button, TShiftState, TPoint at) {
   if (button == 1 && at.X >= 0 && at.Y >= 0 && at.X < Width() && at.Y < Height()) Click();
+}
+
+a11y::Description TControl::Describe() { return DescribeControl(*this); }
+
+a11y::Node* TControl::AccessibleParent() {
+  if (parent_) return parent_;
+  return AccessibleApplication();
+}
+
+bool TControl::AccessibleFocus() {
+  TForm* form = ParentForm();
+  if (!CanFocus() || !form || !form->Enabled()) return false;
+  form->FocusControl(this, true);
+  return true;
 }
 
 bool TControl::Focused() {

@@ -4,6 +4,7 @@
 // paints them, in creation order, into its one off-screen buffer.
 #include <string>
 
+#include "platform/a11y/accessible.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/events.h"
 #include "platform/vcl/graphics/canvas.h"
@@ -18,7 +19,7 @@ class TForm;
 
 enum class TAlign { alNone, alClient };
 
-class TControl : public TComponent {
+class TControl : public TComponent, public a11y::Node {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
@@ -71,6 +72,13 @@ class TControl : public TComponent {
   virtual void DoEnter(bool by_keyboard) { (void)by_keyboard; }
   virtual void DoExit() {}
   bool Focused();
+
+  // What the control is to assistive technology; each class says it once.
+  a11y::Description Describe() override;
+  a11y::Node* AccessibleParent() override;
+  int AccessibleChildCount() override { return 0; }
+  a11y::Node* AccessibleChild(int) override { return nullptr; }
+  bool AccessibleFocus() override;
 
  protected:
   virtual void BoundsChanged() {}

@@ -30,4 +30,11 @@ void TImage::Paint(TCanvas& canvas) {
   canvas.Draw(x, y, bitmap);
 }
 
+
+a11y::Description TImage::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::Image;
+  return d;
+}
+
 }  // namespace vcl

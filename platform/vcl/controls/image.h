@@ -18,6 +18,7 @@ class TImage : public TControl {
   TNotifyEvent OnClick;
 
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
   void Click() override;
 
  private:

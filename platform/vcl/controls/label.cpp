@@ -1,6 +1,7 @@
 #include "platform/vcl/controls/label.h"
 
 #include "platform/rtl/short_string.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
 #include "platform/vcl/graphics/text_layout.h"
 
@@ -15,6 +16,7 @@ void TLabel::SetCaption(std::string caption) {
   caption_ = rtl::ShortString(caption);
   AdjustBounds();
   Invalidate();
+  AccessibleChanged(*this, a11y::Change::Name);
 }
 
 void TLabel::SetAutoSize(bool value) {
@@ -50,6 +52,14 @@ void TLabel::Paint(TCanvas& canvas) {
   }
   canvas.Font = Font;
   canvas.DrawText(caption_, rect, Format());
+}
+
+
+a11y::Description TLabel::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::Label;
+  d.name = d.text = ReadableText(caption_, ShowAccelChar);
+  return d;
 }
 
 }  // namespace vcl

@@ -24,6 +24,7 @@ class TLabel : public TControl {
   TAlignment Alignment = TAlignment::taLeftJustify;
 
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
   // Fits the size to the text, as AutoSize does after every change.
   void AdjustBounds();
 

@@ -22,6 +22,7 @@ class TPanel : public TWinControl {
   void SetBorderStyle(TBorderStyle style);
 
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
 
  protected:
   int BorderThickness() const override;

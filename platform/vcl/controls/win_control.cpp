@@ -88,4 +88,14 @@ void TWinControl::CollectFocusable(std::vector<TControl*>& into) const {
       holder->CollectFocusable(into);
 }
 
+int TWinControl::AccessibleChildCount() {
+  return int(std::ranges::count_if(controls_, [](const TControl* c) { return c->Visible(); }));
+}
+
+a11y::Node* TWinControl::AccessibleChild(int index) {
+  for (TControl* c : controls_)
+    if (c->Visible() && index-- == 0) return c;
+  return nullptr;
+}
+
 }  // namespace vcl

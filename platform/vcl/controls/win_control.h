@@ -25,6 +25,10 @@ class TWinControl : public TControl {
   // The visible controls that take the focus, in Tab order.
   void CollectFocusable(std::vector<TControl*>& into) const;
 
+  // Its visible children.
+  int AccessibleChildCount() override;
+  a11y::Node* AccessibleChild(int index) override;
+
  protected:
   virtual int BorderThickness() const { return 0; }
   void BoundsChanged() override;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/backend/virtual_keys.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/controls/label.h"
 #include "platform/vcl/graphics/canvas.h"
 #include "platform/vcl/streaming/form_reader.h"
 
@@ -47,11 +49,15 @@ backend::WindowOptions TForm::Options() {
                                                          : backend::WindowKind::Dialog;
   options.bounds = {Left(), Top(), Left() + Width(), Top() + Height()};
   options.stay_on_top = FormStyle == TFormStyle::fsStayOnTop;
-  options.title = BorderStyle == TFormBorderStyle::bsNone ? Application->Title : Caption;
+  options.title = Title();
   options.icon = Application->Icon();
   if (Application->MainForm() && Application->MainForm() != this)
     options.transient_for = Application->MainForm()->Handle();
   return options;
+}
+
+std::string TForm::Title() const {
+  return BorderStyle == TFormBorderStyle::bsNone ? Application->Title : Caption;
 }
 
 void TForm::Show() {
@@ -67,10 +73,16 @@ void TForm::ShowModal() {
     if (auto* form = dynamic_cast<TForm*>(component); form && form != this && form->enabled_) {
       form->enabled_ = false;
       disabled.push_back(form);
+      AccessibleChanged(*form, a11y::Change::States);
     }
+  modal_ = true;
   Show();
   Application->HandleMessagesUntil([this] { return !Visible(); });
-  for (TForm* form : disabled) form->enabled_ = true;
+  modal_ = false;
+  for (TForm* form : disabled) {
+    form->enabled_ = true;
+    AccessibleChanged(*form, a11y::Change::States);
+  }
 }
 
 void TForm::FocusControl(TControl* control, bool by_keyboard) {
@@ -80,10 +92,12 @@ void TForm::FocusControl(TControl* control, bool by_keyboard) {
   if (previous) {
     previous->DoExit();
     previous->Invalidate();
+    AccessibleChanged(*previous, a11y::Change::States);
   }
   if (control) {
     control->DoEnter(by_keyboard);
     control->Invalidate();
+    AccessibleChanged(*control, a11y::Change::Focused);
   }
 }
 
@@ -202,6 +216,37 @@ void TForm::WndProc(TMsg& message) {
       TTopLevelWindow::WndProc(message);
       break;
   }
+}
+
+
+namespace {
+
+void CollectTexts(const TWinControl& parent, std::string& out) {
+  for (TControl* control : parent.Controls()) {
+    if (!control->Visible()) continue;
+    if (auto* label = dynamic_cast<TLabel*>(control)) {
+      const std::string text = label->Describe().text;
+      if (!text.empty()) out += (out.empty() ? "" : "\n") + text;
+    } else if (auto* holder = dynamic_cast<TWinControl*>(control)) {
+      CollectTexts(*holder, out);
+    }
+  }
+}
+
+}  // namespace
+
+a11y::Description TForm::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.name = Title();
+  if (Showing() && enabled_) d.states |= a11y::kActive;
+  if (modal_) d.states |= a11y::kModal;
+  if (BorderStyle == TFormBorderStyle::bsNone) {
+    d.role = a11y::Role::Alert;
+    CollectTexts(*this, d.text);
+  } else {
+    d.role = a11y::Role::Dialog;
+  }
+  return d;
 }
 
 }  // namespace vcl

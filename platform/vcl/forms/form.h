@@ -65,6 +65,9 @@ class TForm : public TTopLevelWindow {
   std::optional<TMethod> FindMethod(std::string_view name) const;
 
   void WndProc(TMsg& message) override;
+  // A form without a border shows a message by itself: an alert, whose text
+  // is what its labels say; any other form is a dialog.
+  a11y::Description Describe() override;
 
  protected:
   // Form classes offer their handlers by name before they load.
@@ -90,9 +93,12 @@ class TForm : public TTopLevelWindow {
   void HandleKeyPress(char key);
   void MouseButton(const TMsg& message, bool down);
   void SelectNext(bool forward);
+  // What the window manager and assistive technology call the window.
+  std::string Title() const;
 
   std::map<std::string, TMethod, std::less<>> methods_;
   bool enabled_ = true;
+  bool modal_ = false;
   TControl* active_control_ = nullptr;
   TControl* mouse_capture_ = nullptr;
 };

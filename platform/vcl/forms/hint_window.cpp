@@ -1,6 +1,7 @@
 #include "platform/vcl/forms/hint_window.h"
 
 #include "platform/rtl/short_string.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/windows.h"
@@ -24,6 +25,7 @@ void THintWindow::SetCaption(std::string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);
   Perform(CM_TEXTCHANGED);
+  AccessibleChanged(*this, a11y::Change::Name);
 }
 
 void THintWindow::CreateParams(TCreateParams& params) {
@@ -117,6 +119,14 @@ void THintWindow::WndProc(TMsg& message) {
       DefaultHandler(message);
       break;
   }
+}
+
+
+a11y::Description THintWindow::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::ToolTip;
+  d.name = d.text = ReadableText(caption_, false);
+  return d;
 }
 
 }  // namespace vcl

@@ -41,6 +41,7 @@ class THintWindow : public TTopLevelWindow {
   using TTopLevelWindow::Paint;
 
   void WndProc(TMsg& message) override;
+  a11y::Description Describe() override;
   // The class library's own handling of a message.
   void DefaultHandler(TMsg& message);
 

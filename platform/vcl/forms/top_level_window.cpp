@@ -1,5 +1,6 @@
 #include "platform/vcl/forms/top_level_window.h"
 
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 
 namespace vcl {
@@ -55,6 +56,7 @@ void TTopLevelWindow::ShowWindow(bool show) {
   }
   showing_ = show;
   Application->Display().ShowWindow(handle, show);
+  AccessibleChanged(*this, show ? a11y::Change::Shown : a11y::Change::Hidden);
 }
 
 void TTopLevelWindow::BoundsChanged() {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/backend/virtual_keys.h"
+#include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/text_layout.h"
 #include "platform/win/intl.h"
@@ -48,6 +49,7 @@ void TSpinEdit::SetText(std::string text) {
   text_ = std::move(text);
   caret_ = anchor_ = text_.size();
   Invalidate();
+  AccessibleChanged(*this, a11y::Change::Value);
   if (OnChange) OnChange(this);
 }
 
@@ -190,6 +192,18 @@ void TSpinEdit::Paint(TCanvas& canvas) {
     canvas.Brush.Color = clWindowText;
     canvas.FillRect({x, top, x + 1, top + line});
   }
+}
+
+
+a11y::Description TSpinEdit::Describe() {
+  a11y::Description d = TControl::Describe();
+  d.role = a11y::Role::SpinButton;
+  d.text = text_;
+  d.has_value = true;
+  d.value = Value();
+  d.minimum = MinValue;
+  d.maximum = MaxValue;
+  return d;
 }
 
 }  // namespace vcl

@@ -32,6 +32,7 @@ class TSpinEdit : public TWinControl {
   void DoEnter(bool by_keyboard) override;
   void DoExit() override;
   void Paint(TCanvas& canvas) override;
+  a11y::Description Describe() override;
 
  private:
   static constexpr int kButtonWidth = 15;

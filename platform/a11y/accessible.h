@@ -1,0 +1,99 @@
+#pragma once
+// What assistive technology (a screen reader, a magnifier) is told about the
+// program's windows and controls. Each control says what it is through Node;
+// the bridge, a module loaded only when assistive technology listens, tells
+// AT-SPI. The module has a C++ runtime of its own, so only the types of this
+// header cross between the two, and nothing throws across.
+#include <poll.h>
+
+#include <string>
+
+namespace a11y {
+
+enum class Role {
+  Application,
+  Alert,  // a window that shows a message by itself
+  Dialog,
+  ToolTip,
+  Panel,
+  Label,
+  CheckBox,
+  SpinButton,
+  Image,
+  Separator,
+  Filler,  // drawn for looks, says nothing
+};
+
+enum State : unsigned {
+  kShowing = 1u << 0,
+  kEnabled = 1u << 1,
+  kFocusable = 1u << 2,
+  kFocused = 1u << 3,
+  kCheckable = 1u << 4,
+  kChecked = 1u << 5,
+  kActive = 1u << 6,  // the window with the keyboard focus
+  kModal = 1u << 7,
+};
+
+struct Extents {  // screen pixels
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Description {
+  Role role = Role::Filler;
+  std::string name;
+  std::string description;
+  std::string text;  // the words it shows, as a reader reads them
+  unsigned states = 0;
+  bool has_value = false;  // a number within limits
+  double value = 0, minimum = 0, maximum = 0;
+  Extents extents;
+};
+
+class Node {
+ public:
+  virtual Description Describe() = 0;
+  virtual Node* AccessibleParent() = 0;  // nullptr for the application
+  virtual int AccessibleChildCount() = 0;
+  virtual Node* AccessibleChild(int index) = 0;
+  // Gives the keyboard focus to it; false when it takes none.
+  virtual bool AccessibleFocus() = 0;
+
+ protected:
+  ~Node() = default;
+};
+
+enum class Change {
+  Name,      // name, description or text
+  States,
+  Value,
+  Children,  // which children are shown
+  Shown,     // a window appeared
+  Hidden,    // a window went
+  Focused,   // took the keyboard focus
+  Gone,      // about to be freed
+};
+
+class Bridge {
+ public:
+  virtual void Changed(Node& node, Change change) = 0;
+  // The bridge's own connections, for the program's one event loop: the
+  // descriptors to wait on (at most `capacity`, the count returned) and how
+  // long it may wait at most; then what they woke for, handled.
+  virtual int Prepare(int& timeout_ms, pollfd* fds, int capacity) = 0;
+  virtual void Dispatch(const pollfd* fds, int count) = 0;
+  // Leaves the accessibility bus; afterwards nothing calls the nodes.
+  virtual void Stop() = 0;
+
+ protected:
+  ~Bridge() = default;
+};
+
+// The module's one entry point: the bridge for the application `root`
+// speaking on the accessibility bus at `bus_address`; nullptr when it could
+// not start.
+using StartBridge = Bridge* (*)(Node* root, const char* bus_address);
+inline constexpr char kStartBridge[] = "tolven_start_atk_bridge";
+inline constexpr char kModuleFile[] = "tolven-atk.so";
+
+}  // namespace a11y

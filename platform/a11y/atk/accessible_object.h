@@ -1,0 +1,33 @@
+#pragma once
+// The ATK object that stands for one node of the program's tree. Its type
+// implements the ATK interfaces that the node's role calls for (text for what
+// shows words, value for a spin button, image, window), and it reads the node
+// afresh at every question, keeping the last answer to tell changes by.
+#include <atk/atk.h>
+
+#include <vector>
+
+#include "platform/a11y/accessible.h"
+
+namespace a11y::atk {
+
+struct Cache {
+  Node* node = nullptr;
+  Description last;                  // what the node said last
+  Description told;                  // what the bridge last announced
+  std::vector<Node*> children = {};  // the children last told
+  std::string name = {}, description = {};  // kept for ATK's borrowed strings
+};
+
+// A new object for `node` (one reference, the caller's).
+AtkObject* NewAccessible(Node& node);
+Cache& CacheOf(AtkObject* object);
+// Asks the node again; the cache holds the answer.
+const Description& Refresh(AtkObject* object);
+
+// The object for a node, made on first use; provided by the bridge.
+AtkObject* ObjectFor(Node* node);
+
+AtkStateType StateOf(State state);
+
+}  // namespace a11y::atk

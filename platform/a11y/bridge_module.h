@@ -1,0 +1,16 @@
+#pragma once
+// The bridge module, loaded from beside the program only when assistive
+// technology listens, so that the program needs neither ATK nor GLib nor
+// D-Bus at any other time.
+#include <string>
+
+#include "platform/a11y/accessible.h"
+
+namespace a11y {
+
+// The bridge for `root` on the accessibility bus at `bus_address`; nullptr
+// when the module is missing or the bridge could not start. The module stays
+// loaded to the end of the run (the types it gave GLib cannot be unloaded).
+Bridge* LoadBridge(Node& root, const std::string& bus_address);
+
+}  // namespace a11y

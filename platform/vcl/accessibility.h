@@ -1,0 +1,62 @@
+#pragma once
+// How the class library speaks to assistive technology. Every control is an
+// a11y::Node and says what it is (Describe); a control that changes tells
+// AccessibleChanged, which does nothing while nobody listens. The
+// application's TAccessibility asks, after the first paint and without
+// waiting, whether assistive technology listens, and only then loads the
+// bridge; the bridge's connections are then served by the application's own
+// event loop.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/a11y/accessible.h"
+#include "platform/backend/backend.h"
+
+namespace a11y {
+class StatusQuery;
+}
+
+namespace vcl {
+
+class TApplication;
+class TControl;
+
+void AccessibleChanged(a11y::Node& node, a11y::Change change);
+// The application as assistive technology sees it, while a bridge runs.
+a11y::Node* AccessibleApplication();
+
+// Texts as a reader reads them: "&" accelerators resolved (when
+// `accelerators`), line breaks of any kind as "\n", blanks and breaks at the
+// ends of lines and of the whole text dropped.
+std::string ReadableText(std::string_view text, bool accelerators);
+// A control's own hint, as the hint window would show it.
+std::string ShownHint(const TControl& control);
+// What every control says of itself: showing, enabled, focus, where it
+// stands on the screen, its hint as description.
+a11y::Description DescribeControl(TControl& control);
+
+class TAccessibility {
+ public:
+  TAccessibility(TApplication& application, std::string name);
+  ~TAccessibility();
+  TAccessibility(const TAccessibility&) = delete;
+  TAccessibility& operator=(const TAccessibility&) = delete;
+
+  // The application has painted: time to ask, once.
+  void Painted();
+  // The event loop's wait, with the question's or the bridge's connections.
+  void Wait(backend::Backend& display, std::chrono::milliseconds timeout);
+
+ private:
+  class Root;
+  void Settle(const std::string& bus_address);
+
+  std::unique_ptr<Root> root_;
+  bool asked_ = false;
+  std::unique_ptr<a11y::StatusQuery> query_;
+  a11y::Bridge* bridge_ = nullptr;
+};
+
+}  // namespace vcl
