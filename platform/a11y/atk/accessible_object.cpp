@@ -290,6 +290,11 @@ GType TypeWith(unsigned mask) {
 
 }  // namespace
 
+void PrepareTypes() {
+  for (Role role : {Role::Alert, Role::Dialog, Role::Label, Role::SpinButton, Role::Image, Role::Panel})
+    g_type_class_ref(TypeWith(InterfacesOf(role)));  // kept: the types live as long as the run
+}
+
 AtkObject* NewAccessible(Node& node) {
   const Description first = node.Describe();
   auto* object = static_cast<TolvenAccessible*>(g_object_new(TypeWith(InterfacesOf(first.role)), nullptr));

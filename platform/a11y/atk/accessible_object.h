@@ -19,6 +19,9 @@ struct Cache {
   std::string name = {}, description = {};  // kept for ATK's borrowed strings
 };
 
+// Makes every type and its interfaces' signals, so that listeners can be
+// added to them before the first object of a kind exists.
+void PrepareTypes();
 // A new object for `node` (one reference, the caller's).
 AtkObject* NewAccessible(Node& node);
 Cache& CacheOf(AtkObject* object);

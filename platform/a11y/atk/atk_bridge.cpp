@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/a11y/accessible.h"
 #include "platform/a11y/atk/accessible_object.h"
@@ -30,6 +31,8 @@ struct Listener {
 std::map<guint, Listener> listeners;
 guint last_listener = 0;
 
+gboolean AnnounceUnheard(gpointer);
+
 guint AddGlobalEventListener(GSignalEmissionHook hook, const gchar* event_type) {
   gchar** parts = g_strsplit(event_type, ":", 3);
   guint id = 0;
@@ -44,6 +47,7 @@ guint AddGlobalEventListener(GSignalEmissionHook hook, const gchar* event_type) 
     }
   }
   g_strfreev(parts);
+  if (id && listeners.size() == 1) g_idle_add(AnnounceUnheard, nullptr);
   return id;
 }
 
@@ -135,12 +139,21 @@ class AtkBridge final : public Bridge {
   }
 
   void Stop() override {
+    unheard_.clear();
     atk_bridge_adaptor_cleanup();
     for (auto& [node, object] : objects_) g_object_unref(object);
     objects_.clear();
     g_main_context_release(context_);
     running = nullptr;
     delete this;
+  }
+
+  // The bridge listens only once a reader has asked for events, which may
+  // be after the windows appeared: they are told again then.
+  void AnnounceUnheard() {
+    for (Node* window : unheard_)
+      if (objects_.contains(window)) AnnounceAppearance(objects_[window]);
+    unheard_.clear();
   }
 
  private:
@@ -182,14 +195,19 @@ class AtkBridge final : public Bridge {
         g_signal_emit_by_name(object, "children-changed::add", guint(i), Object(now[i]));
   }
 
+  void AnnounceAppearance(AtkObject* window) {
+    g_signal_emit_by_name(window, "create");
+    if (CacheOf(window).told.states & kActive) g_signal_emit_by_name(window, "activate");
+  }
+
   void AnnounceWindow(AtkObject* window, bool shown) {
     AnnounceChildren(Root());
     const bool was_active = CacheOf(window).told.states & kActive;
     AnnounceStates(window);
     if (!ATK_IS_WINDOW(window)) return;
     if (shown) {
-      g_signal_emit_by_name(window, "create");
-      if (CacheOf(window).told.states & kActive) g_signal_emit_by_name(window, "activate");
+      if (listeners.empty()) unheard_.push_back(CacheOf(window).node);
+      AnnounceAppearance(window);
     } else {
       if (was_active) g_signal_emit_by_name(window, "deactivate");
       g_signal_emit_by_name(window, "destroy");
@@ -206,12 +224,18 @@ class AtkBridge final : public Bridge {
   }
 
   Node& root_node_;
+  std::vector<Node*> unheard_;  // windows shown before anyone listened
   GMainContext* context_;
   gint priority_ = 0;
   std::unordered_map<Node*, AtkObject*> objects_;
 };
 
 AtkObject* GetRoot() { return running ? running->Root() : nullptr; }
+
+gboolean AnnounceUnheard(gpointer) {
+  if (running) running->AnnounceUnheard();
+  return G_SOURCE_REMOVE;
+}
 
 }  // namespace
 
@@ -237,6 +261,7 @@ extern "C" __attribute__((visibility("default"))) a11y::Bridge* tolven_start_atk
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
 
+  PrepareTypes();
   running = new AtkBridge(*root);
   // The bridge reads its own options from the command line; it has none here.
   static char program[] = "tolven";

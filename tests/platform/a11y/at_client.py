@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""What a screen reader sees of the program on the AT-SPI desktop, and the
+buses the tests put in the place of a desktop's.
+
+  at_client.py tree                      the program's tree, one node a line
+  at_client.py wait present|absent SECS  until the program is listed or not
+  at_client.py listen SECS [KEY...]      its events while xdotool presses the keys
+  at_client.py fake-status ADDRESS       org.a11y.Bus saying assistive technology
+                                         listens on the bus at ADDRESS
+  at_client.py silent PATH               a socket that takes connections and
+                                         never answers
+"""
+import os
+import socket
+import subprocess
+import sys
+import time
+
+APP = "Tolvenar"
+
+
+def program():
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == APP:
+            return app
+    return None
+
+
+def line(node):
+    """role|name|text|value min max|states|description"""
+    import pyatspi
+    text = value = ""
+    try:
+        text = node.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    try:
+        v = node.queryValue()
+        value = "%g %g %g" % (v.currentValue, v.minimumValue, v.maximumValue)
+    except NotImplementedError:
+        pass
+    states = ",".join(sorted(pyatspi.stateToString(s) for s in node.getState().getStates()))
+    fields = [node.getRoleName(), node.name, text, value, states, node.description]
+    return "|".join(f.replace("\n", "\\n") for f in fields)
+
+
+def tree():
+    app = program()
+    if app is None:
+        return 1
+
+    def walk(node, depth):
+        print("  " * depth + line(node))
+        for child in node:
+            walk(child, depth + 1)
+
+    walk(app, 0)
+    return 0
+
+
+def wait(what, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if (program() is not None) == (what == "present"):
+            return 0
+        time.sleep(0.1)
+    return 1
+
+
+def listen(seconds, keys):
+    import pyatspi
+    from gi.repository import GLib
+
+    kinds = ["window:create", "window:activate", "object:state-changed:checked",
+             "object:state-changed:focused", "object:property-change:accessible-value"]
+
+    def heard(event):
+        try:
+            if event.host_application is None or event.host_application.name != APP:
+                return
+            source = event.source
+            print("%s|%s|%s|%s" % (event.type, source.getRoleName(), source.name,
+                                   event.detail1), flush=True)
+        except Exception:  # a node gone meanwhile says nothing
+            pass
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+    for i, key in enumerate(keys):
+        GLib.timeout_add(700 + 500 * i, lambda k=key: subprocess.call(["xdotool", "key", k]) and False)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    return 0
+
+
+def fake_status(address):
+    from gi.repository import Gio, GLib
+    xml = """<node>
+      <interface name="org.a11y.Bus">
+        <method name="GetAddress"><arg type="s" direction="out"/></method>
+      </interface>
+      <interface name="org.a11y.Status">
+        <property name="IsEnabled" type="b" access="read"/>
+        <property name="ScreenReaderEnabled" type="b" access="read"/>
+      </interface></node>"""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def call(connection, sender, path, interface, method, parameters, invocation):
+        invocation.return_value(GLib.Variant("(s)", (address,)))
+
+    def get(connection, sender, path, interface, name):
+        return GLib.Variant("b", True)
+
+    for interface in Gio.DBusNodeInfo.new_for_xml(xml).interfaces:
+        bus.register_object("/org/a11y/bus", interface, call, get, None)
+    bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                  "RequestName", GLib.Variant("(su)", ("org.a11y.Bus", 4)), None,
+                  Gio.DBusCallFlags.NONE, -1, None)
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+
+
+def silent(path):
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(path)
+    server.listen(8)
+    print("ready", flush=True)
+    taken = []
+    while True:
+        connection, _ = server.accept()
+        taken.append(connection)  # held open, never answered
+
+
+def main(argv):
+    command = argv[1]
+    if command == "tree":
+        return tree()
+    if command == "wait":
+        return wait(argv[2], float(argv[3]))
+    if command == "listen":
+        return listen(float(argv[2]), argv[3:])
+    if command == "fake-status":
+        return fake_status(argv[2])
+    if command == "silent":
+        return silent(argv[2])
+    print("unknown command " + command, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

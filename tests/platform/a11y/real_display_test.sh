@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The program as a screen reader meets it: a private session bus, the AT-SPI
+# registry with assistive technology switched on, the real program on Xvfb
+# and an AT-SPI client reading its tree and hearing its events; then buses
+# that fail in every way, which must change nothing the user sees.
+#   real_display_test.sh PROGRAM MODULE HELP_PAGE SAMPLE_DATA
+set -euo pipefail
+program=$1 module=$2 help_page=$3 sample=$4
+here=$(dirname "$0")
+source "$here/../../support/x_session.sh"
+client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
+
+# A session of our own: its runtime folder holds the accessibility bus.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_session_bus() {  # sets DBUS_SESSION_BUS_ADDRESS to a new bus
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+  pids+=("$(cat "$work/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+}
+
+start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $work/LABEL.out
+  install_copy "$1"
+  cp "$module" "$work/$1/"
+  printf "$2" >"$work/$1/tolvenar.dat"
+  "$work/$1/tolven" >"$work/$1.out" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
+start_server
+start_session_bus
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+# --- The quote window: an alert titled as the window, reading the quotation as shown.
+while IFS='|' read -r stored shown; do
+  start_program quote "[config]\nr=1\nt=20\n[data]\n1=$stored\n"
+  wait_for_window "Tolvenar v1.0" >/dev/null
+  check "listed on the desktop while the window is up ($stored)" client wait present 5
+  client tree >"$work/tree" || true
+  check "an alert titled \"Tolvenar v1.0\" reads \"$shown\"" \
+    grep -qxF "  alert|Tolvenar v1.0|$shown||active,enabled,sensitive,showing,visible|\"F1\" to see help file.\\nQuillstone Software\\nElin Marsh" "$work/tree"
+  check "its label reads the same" grep -qF "label|$shown|$shown|" "$work/tree"
+  xdotool key Escape
+  wait "$pid" || true
+  check "gone from the desktop when it closes ($stored)" client wait absent 5
+done <<'CASES'
+Plain words.|Plain words.
+Fish && chips, &Underlined|Fish & chips, Underlined
+Ça va — 日本語の引用|Ça va — 日本語の引用
+An unexamined life is not worth living, said the old man, and he went back to his bench in the sun.|An unexamined life is not worth living, said the old man, and he went back to his bench in the sun.
+CASES
+
+# --- Announced when it appears: a reader listening already hears the alert.
+/usr/bin/python3 "$here/at_client.py" listen 4 >"$work/announced.events" &
+listener=$!
+sleep 1
+start_program announced '[config]\nr=1\nt=3\n[data]\n1=Hello\n'
+wait "$listener" || true
+wait "$pid" || true
+check "the new window is announced" grep -qx "window:create|alert|Tolvenar v1.0|0" "$work/announced.events"
+check "and activated" grep -qx "window:activate|alert|Tolvenar v1.0|0" "$work/announced.events"
+
+# --- The dialog: its controls after the data file, and changes made with the keyboard.
+start_program dialog '[config]\nr=1\nt=17\nccb=1\nccb2=0\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+xdotool key ctrl+KP_Multiply
+wait_for_window Configuration >/dev/null
+sleep 0.5
+client tree >"$work/dialog-tree" || true
+check "a modal dialog titled Configuration" grep -qE '^  dialog\|Configuration\|\|\|active,.*modal' "$work/dialog-tree"
+check "the quote window beneath it is not active" grep -qE '^  alert\|Tolvenar v1.0\|Hello\|\|showing,visible\|' "$work/dialog-tree"
+check "\"Cycle\" is checked after ccb=1" grep -qE '^    check box\|Cycle\|\|\|checkable,checked,enabled,focusable,' "$work/dialog-tree"
+check "\"Cycle Color\" is not after ccb2=0" grep -qE '^    check box\|Cycle Color\|\|\|checkable,enabled,focusable,' "$work/dialog-tree"
+check "the spin button holds t=17 within 3 and 60, focused" \
+  grep -qE '^    spin button\|\|17\|17 3 60\|enabled,focusable,focused,.*\|Range: 3 to 60$' "$work/dialog-tree"
+check "the labels read their text" grep -qF '    label|Timer ( in seconds )|Timer ( in seconds )|' "$work/dialog-tree"
+check "the frame preview says what a click does" \
+  grep -qF '    image||||enabled,sensitive,showing,visible|Click on either side to\ncycle through colors.' "$work/dialog-tree"
+check "the face picture too" \
+  grep -qF '    image||||enabled,sensitive,showing,visible|Click to cycle through\nthe available bitmaps.' "$work/dialog-tree"
+client listen 3 Up Tab space >"$work/dialog.events" || true
+check "Up on the spin edit is heard as a new value" \
+  grep -qx 'object:property-change:accessible-value|spin button||0' "$work/dialog.events"
+check "Tab is heard as the focus moving to \"Cycle\"" \
+  grep -qx 'object:state-changed:focused|check box|Cycle|1' "$work/dialog.events"
+check "Space is heard as \"Cycle\" unchecked" \
+  grep -qx 'object:state-changed:checked|check box|Cycle|0' "$work/dialog.events"
+xdotool key alt+F4
+sleep 0.3
+check "what the keys changed is what the dialog stores" \
+  grep -qz 't=18.*ccb=0' <(tr '\n' ' ' <"$work/dialog/tolvenar.dat")
+xdotool key Escape
+wait "$pid" || true
+check "the program says nothing with a reader listening" test ! -s "$work/dialog.out"
+
+# --- Escape: the same close as the countdown's, early.
+start_program escape '[config]\nr=1\nc=3\nt=20\nface=4\nccb=1\nf=2\nccb2=1\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+started=$(date +%s%3N)
+xdotool key Escape
+wait "$pid" || true
+took=$(($(date +%s%3N) - started))
+check "Escape closes the quote window at once ($took ms)" test "$took" -lt 1000
+check "and stores what the countdown's close stores" \
+  grep -qz 'r=2.*t=20.*face=5.*ccb=1.*f=3.*ccb2=1' <(tr '\n' ' ' <"$work/escape/tolvenar.dat")
+
+# --- Buses that fail: the program starts, shows and closes as always, silently.
+/usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/silent.sock" ] && break; sleep 0.05; done
+status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
+  start_session_bus
+  /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/fake" ] && break; sleep 0.05; done
+}
+for case in "no session bus" "a session bus that never answers" \
+  "a dead accessibility bus" "an accessibility bus that never answers"; do
+  case $case in
+    "no session bus") unset DBUS_SESSION_BUS_ADDRESS; export XDG_RUNTIME_DIR=$work/empty; mkdir -p "$XDG_RUNTIME_DIR" ;;
+    "a session bus that never answers") export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent.sock" ;;
+    "a dead accessibility bus") status_bus "unix:path=$work/nothing-here" ;;
+    "an accessibility bus that never answers") status_bus "unix:path=$work/silent.sock" ;;
+  esac
+  started=$(date +%s%3N)
+  start_program failing '[config]\nr=1\nt=3\n[data]\n1=Hello\n'
+  shown=$(wait_for_window "Tolvenar v1.0" || true)
+  status=0
+  wait "$pid" || status=$?
+  took=$(($(date +%s%3N) - started))
+  check "$case: the window shows" test -n "$shown"
+  check "$case: it closes after its 3 seconds ($took ms)" test "$took" -ge 3000 -a "$took" -lt 3800
+  check "$case: exits 0 and prints nothing" test "$status" -eq 0 -a ! -s "$work/failing.out"
+done
+finish
