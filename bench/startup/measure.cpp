@@ -24,7 +24,13 @@ std::optional<Sample> MeasureOnce(const Subject& subject, const std::vector<std:
   if (in_folder && !folder) return std::nullopt;
   std::vector<std::string> argv = subject.argv;
   if (folder) argv[0] = folder->program();
-  std::optional<Child> child = Child::Start(argv, env, error);
+  std::vector<std::string> own = env;
+  for (const std::string& entry : subject.env) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(own, [&](const std::string& e) { return e.starts_with(name); });
+    own.push_back(entry);
+  }
+  std::optional<Child> child = Child::Start(argv, own, error);
   if (!child) return std::nullopt;
   const std::optional<std::chrono::nanoseconds> painted =
       watch.WaitPainted(kSettle, MonotonicNow() + kPaintTimeout);

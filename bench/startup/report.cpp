@@ -51,7 +51,7 @@ Figure Ratio(Figure top, Figure bottom) {
 
 void PrintTarget(const char* what, Figure ratio, bool at_most, double goal) {
   const bool met = ratio && (at_most ? *ratio <= goal : *ratio >= goal);
-  std::printf("%-40s %8s  %s %.1f  %s\n", what, Show(ratio, 2).c_str(), at_most ? "<=" : ">=",
+  std::printf("%-40s %8s  %s %g  %s\n", what, Show(ratio, 2).c_str(), at_most ? "<=" : ">=",
               goal, met ? "met" : "NOT met");
 }
 
@@ -81,6 +81,16 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
   // What a whole rewrite of the large file costs; no target, only the figure.
   std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
+}
+
+void PrintAccessibilityTargets(const Summary& nobody, const Summary* before,
+                               const Summary& listening) {
+  const Figure start = Median(Startups(nobody));
+  if (before)
+    PrintTarget("start-up nobody listening / before", Ratio(start, Median(Startups(*before))), true,
+                1.05);
+  PrintTarget("first paint reader listening / nobody", Ratio(Median(Startups(listening)), start),
+              true, 1.05);
 }
 
 }  // namespace startup

@@ -17,5 +17,9 @@ struct Summary {
 void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
+// On a desktop bus: nobody listening against the earlier build (when there
+// is one), and a reader listening against nobody.
+void PrintAccessibilityTargets(const Summary& nobody, const Summary* before,
+                               const Summary& listening);
 
 }  // namespace startup

@@ -23,6 +23,11 @@ std::optional<RunFolder> RunFolder::Make(const std::string& program, const std::
     error = "cannot copy into " + folder + ": " + failure.message();
     return std::nullopt;
   }
+  const fs::path module = fs::path(program).parent_path() / "tolven-atk.so";
+  if (fs::exists(module, failure) && !fs::copy_file(module, folder + "/tolven-atk.so", failure)) {
+    error = "cannot copy the accessibility module into " + folder;
+    return std::nullopt;
+  }
   return made;
 }
 

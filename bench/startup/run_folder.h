@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder for one run of the program: a copy of its executable and a
-// data file beside it, where the program looks for one. Removed at the end.
+// data file beside it, where the program looks for one, and the
+// accessibility module where the program has one. Removed at the end.
 #include <optional>
 #include <string>
 

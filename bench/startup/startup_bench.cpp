@@ -3,7 +3,12 @@
 // many times, interleaved, and timed from its exec until its window is mapped
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
-//   startup_bench [--display :N] [--runs N] [--warmups N]
+//   startup_bench [--display :N] [--runs N] [--warmups N] [--before PROGRAM]
+//
+// Three rows start it on a private session bus with the AT-SPI launcher, as
+// on a desktop: nobody listening, the same for an earlier build of the
+// program given with --before, and a screen reader listening (the bridge
+// loads after the first paint, which is what is timed).
 //
 // Without --display it starts its own Xvfb. The screen must have no window
 // manager: the windows are seen as children of the root.
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "bench/data_files.h"
+#include "bench/startup/desktop_bus.h"
 #include "bench/startup/measure.h"
 #include "bench/startup/report.h"
 #include "bench/startup/window_watch.h"
@@ -36,6 +42,7 @@ struct Options {
   std::string display;  // empty: our own Xvfb
   int runs = 30;
   int warmups = 3;
+  std::string before;  // an earlier build, for the same start beside it
 };
 
 std::optional<int> Count(const std::string& text, int least) {
@@ -54,6 +61,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::optional<int> count;
     if (name == "--display") {
       options.display = value;
+      continue;
+    }
+    if (name == "--before") {
+      options.before = value;
       continue;
     }
     if (name == "--runs" && (count = Count(value, 1)))
@@ -105,7 +116,8 @@ std::string FirstQuotation(const std::string& data_file) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N] [--before PROGRAM]\n",
+                 argv[0]);
     return 2;
   }
   std::string error;
@@ -133,13 +145,25 @@ int main(int argc, char** argv) {
   const std::string small = data.Path(25), large = data.Path(100000),
                     rewritten = data.Path(100000, 32767);
   const std::string text = FirstQuotation(small);
-  const std::vector<Subject> subjects = {
+  std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
       {"tolven (100000 quotations)", {TOLVEN_PROGRAM}, large},
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
   };
+  const std::unique_ptr<startup::DesktopBus> nobody = startup::DesktopBus::Start(false, error);
+  const std::unique_ptr<startup::DesktopBus> reader =
+      nobody ? startup::DesktopBus::Start(true, error) : nullptr;
+  const std::size_t first_desktop_row = subjects.size();
+  if (reader) {
+    subjects.push_back({"tolven, nobody listening", {TOLVEN_PROGRAM}, small, nobody->Environment()});
+    if (!options->before.empty())
+      subjects.push_back({"before, nobody listening", {options->before}, small, nobody->Environment()});
+    subjects.push_back({"tolven, a reader listening", {TOLVEN_PROGRAM}, small, reader->Environment()});
+  } else {
+    std::fprintf(stderr, "startup_bench: %s; no rows on a desktop bus\n", error.c_str());
+  }
   const std::vector<std::string> env = ChildEnvironment(display);
   std::vector<Summary> summaries;
   for (const Subject& subject : subjects) summaries.push_back({subject.name, {}, 0});
@@ -163,5 +187,10 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  if (reader) {
+    const Summary& nobody_row = summaries[first_desktop_row];
+    const Summary* before_row = options->before.empty() ? nullptr : &summaries[first_desktop_row + 1];
+    startup::PrintAccessibilityTargets(nobody_row, before_row, summaries.back());
+  }
   return 0;
 }
