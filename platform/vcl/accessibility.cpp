@@ -89,7 +89,7 @@ bool IsShowing(const TControl& control) {
   for (; c->Parent(); c = c->Parent())
     if (!c->Visible()) return false;
   const auto* window = dynamic_cast<const TTopLevelWindow*>(c);
-  return c->Visible() && window && window->Showing();
+  return window && window->Showing();
 }
 
 }  // namespace
