@@ -101,9 +101,15 @@ xdotool key Escape
 wait "$pid" || true
 check "the program says nothing with a reader listening" test ! -s "$work/dialog.out"
 
-# --- Escape: the same close as the countdown's, early.
+# --- A balloon hint is a tooltip; Escape is the same close as the countdown's, early.
 start_program escape '[config]\nr=1\nc=3\nt=20\nface=4\nccb=1\nf=2\nccb2=1\n[data]\n1=Hello\n'
-wait_for_window "Tolvenar v1.0" >/dev/null
+quote=$(wait_for_window "Tolvenar v1.0")
+read -r qx qy < <(xwininfo -id "$quote" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+xdotool mousemove $((qx + 200)) $((qy + 100))
+sleep 1.2
+client tree >"$work/hint-tree" || true
+check "the balloon hint is a tooltip reading the hint" \
+  grep -qF '  tool tip|"F1" to see help file.\nQuillstone Software\nElin Marsh|"F1" to see help file.\nQuillstone Software\nElin Marsh||' "$work/hint-tree"
 started=$(date +%s%3N)
 xdotool key Escape
 wait "$pid" || true
