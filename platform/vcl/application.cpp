@@ -216,6 +216,8 @@ void TApplication::HandleMessages() {
       EndHintOnInput(message);
       Dispatch(message);
     }
+    // A display that is never quiet must not hold the timers up.
+    FireDueTimers();
   }
   PaintChangedWindows();
 }
