@@ -28,6 +28,32 @@ check "and one line that is the program's own ($(head -c 80 "$work/none/stderr")
   test "$(wc -l <"$work/none/stderr")" -eq 1 -a "$(grep -c '^tolven: ' "$work/none/stderr")" -eq 1
 check "and the data file alone" test "$before" = "$(sha256sum <"$work/none/tolvenar.dat")"
 
+# --- A server that takes the connection and never answers: the program gives
+# up after its deadline of 5 seconds, the same way.
+python3 -c '
+import socket, sys, time
+s = socket.socket()
+for number in range(200, 400):  # a display number free on this machine
+    try:
+        s.bind(("127.0.0.1", 6000 + number)); break
+    except OSError:
+        pass
+s.listen(8)  # the kernel completes the connections; nobody reads them
+print(number, flush=True)
+time.sleep(60)
+' >"$work/silent" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/silent" ] && break; sleep 0.05; done
+status=0
+started=$(date +%s%3N)
+DISPLAY="127.0.0.1:$(cat "$work/silent")" timeout 30 "$work/none/tolven" 2>"$work/none/stderr" || status=$?
+took=$(($(date +%s%3N) - started))
+check "a silent server: status 1 after 5 seconds ($took ms)" \
+  test "$status" -eq 1 -a "$took" -ge 5000 -a "$took" -lt 7000
+check "and one line that is the program's own ($(head -c 80 "$work/none/stderr"))" \
+  test "$(wc -l <"$work/none/stderr")" -eq 1 -a "$(grep -c '^tolven: ' "$work/none/stderr")" -eq 1
+check "and the data file alone" test "$before" = "$(sha256sum <"$work/none/tolvenar.dat")"
+
 # --- The quote window, with and without a window manager.
 look_at_quote_window() {  # look_at_quote_window LABEL
   local label=$1 started window geometry

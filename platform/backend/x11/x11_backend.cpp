@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/backend/x11/atoms.h"
+#include "platform/backend/x11/connection_deadline.h"
 #include "platform/backend/x11/keys.h"
 #include "platform/backend/x11/monitors.h"
 #include "platform/backend/x11/pixels.h"
@@ -25,14 +26,10 @@
 #include "platform/backend/x11/stacking.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
+#include "platform/backend/x11/x_errors.h"
 
 namespace backend::x11 {
 namespace {
-
-// Failed requests are expected and harmless here (the focus given to a
-// window that was unmapped meanwhile, a capture off the screen); Xlib's
-// default handler would end the program for them.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 
@@ -407,6 +404,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     error = "DISPLAY is not set: no X server to show the window on";
     return nullptr;
   }
+  const ConnectionDeadline deadline(name);
   DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
   if (!display) {
     error = std::string("cannot open the X display \"") + name + "\"";
@@ -416,7 +414,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     error = "the X screen is not 24-bit true colour";
     return nullptr;
   }
-  XSetErrorHandler(IgnoreError);
+  InstallXErrorHandler();
   // A held key repeats as presses without releases between them, as the
   // program's keyboard handling expects.
   XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
