@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/win/file_copy.h"
 
@@ -68,7 +69,9 @@ std::string GetModuleFileName() {
 
 std::string GetWindowsDirectory() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string InstalledDataFolder() { return ExecutableFolder() + TOLVEN_DATA_FROM_BIN "/"; }
+std::string InstalledDataFolder() {
+  return std::filesystem::path(ExecutableFolder() + TOLVEN_DATA_FROM_BIN "/").lexically_normal();
+}
 
 std::string ApplicationFileFolder(std::string_view file_name) {
   const std::string beside = ExecutableFolder();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program on a real X server, looked at and driven as a user would:
 # with no display at all, on a bare server, and under a window manager.
-#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   real_display_test.sh PROGRAM HELP_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 
@@ -69,7 +69,9 @@ look_at_quote_window() {  # look_at_quote_window LABEL
     for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
     sleep 0.3
     check "$label: F1, even held, starts the viewer once, at topic 1000" \
-      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar.html#1000"
+      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar-1000.html"
+    check "$label: which is the quote window's own page" \
+      test "$(cat "$work/opened" 2>/dev/null)" = "Tolvenar Help: The quote window"
   fi
   wait "$pid"
   local took=$(($(cat "$work/$label.ended") - started))
