@@ -44,6 +44,14 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   check "$label: has the keyboard focus" test "$(xdotool getwindowfocus)" = "$window"
   check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)
   check "$label: asks for no decoration" grep -q "0x2, 0x0, 0x0" <(xprop -id "$window" _MOTIF_WM_HINTS)
+  check "$label: asks for no taskbar button and no pager entry" \
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER" <(xprop -id "$window" _NET_WM_STATE)
+  local owner
+  owner=$(xprop -id "$window" _NET_WM_PID | awk '{print $NF}')
+  check "$label: names its process ($owner)" test "$(readlink "/proc/$owner/exe")" = "$work/$label/tolven"
+  check "$label: and its machine" grep -qx "WM_CLIENT_MACHINE(STRING) = \"$(hostname)\"" \
+    <(xprop -id "$window" WM_CLIENT_MACHINE)
+  check "$label: xdotool finds it by the process" grep -qx "$window" <(xdotool search --pid "$owner")
   if wmctrl -m >/dev/null 2>&1; then
     check "$label: the window manager added no frame" \
       grep -q "= 0, 0, 0, 0" <(xprop -id "$window" _NET_FRAME_EXTENTS)

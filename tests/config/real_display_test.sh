@@ -50,6 +50,7 @@ check "Ctrl+NumPad* opens the window titled Configuration" test -n "$dialog"
 sleep 0.5
 size=$(xwininfo -id "$dialog" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
 check "its client area is 369 x 296 ($size)" test "$size" = "369x296"
+check "it names the program's process" grep -qx "$dialog" <(xdotool search --pid "$pid")
 check "the preview shows the red frame" test "$(pixel_in "$dialog" 39 30)" = "srgb(255,0,0)"
 click_in "$dialog" 20 45
 check "a click beside the frame turns it lime" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
