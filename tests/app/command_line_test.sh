@@ -57,4 +57,16 @@ check "installed: and makes no folder" test ! -e "$work/home/data"
 check "installed: without XDG_DATA_HOME, ~/.local/share" grep -q "^Data file: $work/home/.local/share/tolvenar/tolvenar.dat$" \
   <(env -u XDG_DATA_HOME HOME="$work/home" "$work/prefix/bin/tolven" --help)
 
+# A copy in a folder the user may not write, without a data file there: the
+# user's own folder too. (Root may write anywhere; this needs another user.)
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  mkdir "$work/locked"
+  cp "$program" "$work/locked/"
+  check "a folder the user may not write: --help names the user's data file" \
+    grep -q "^Data file: $work/home/data/tolvenar/tolvenar.dat$" \
+    <(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
+      env XDG_DATA_HOME="$work/home/data" "$work/locked/tolven" --help)
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

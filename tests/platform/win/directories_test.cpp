@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 // The test program stands for the executable: a file beside it, a sample in
 // the data folder an install would give it, and the user's data folder in a
-// scratch $XDG_DATA_HOME. The names are the test's own, so nothing real is
-// in the way.
+// scratch $XDG_DATA_HOME. The file is named after the test, so that nothing
+// real, and no test running beside it, is in the way.
 class DataFileFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,13 +32,14 @@ class DataFileFolder : public ::testing::Test {
     fs::remove(Beside());
     fs::remove(Sample());
   }
-  static std::string Beside() { return fs::path(GetModuleFileName()).parent_path() / kName; }
-  static std::string Sample() { return InstalledDataFolder() + kName; }
+  std::string Beside() const { return fs::path(GetModuleFileName()).parent_path() / kName; }
+  std::string Sample() const { return InstalledDataFolder() + kName; }
   std::string UserFolder() const { return (home_.path() / "tolvenar").string() + "/"; }
   std::string UserFile() const { return UserFolder() + kName; }
   static std::string BesideFolder() { return fs::path(GetModuleFileName()).parent_path().string() + "/"; }
 
-  static constexpr const char* kName = "folder_test.dat";
+  const std::string kName =
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".dat";
   test_support::TempFolder home_;
 };
 
