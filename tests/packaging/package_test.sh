@@ -3,9 +3,9 @@
 # them: the files a DESTDIR install lays out, the validators of desktop
 # entries, metainfo and man pages, the .deb under lintian, and the unpacked
 # package run by an unprivileged user on a system-wide install.
-#   package_test.sh BUILD_DIR PREFIX AUTOSTART_DIR SAMPLE_DATA
+#   package_test.sh BUILD_DIR PREFIX AUTOSTART_DIR SAMPLE_DATA STRIPPED(0/1)
 set -euo pipefail
-build=$1 prefix=$2 autostart=$3 sample=$4
+build=$1 prefix=$2 autostart=$3 sample=$4 stripped=$5
 program=unused help_pages=unused
 source "$(dirname "$0")/../support/x_session.sh"
 id=org.tolvenar.Tolvenar
@@ -20,8 +20,10 @@ for file in bin/tolven share/tolvenar/tolvenar.dat share/tolvenar/tolvenar-1000.
   check "installs $file" test -f "$root/$file"
 done
 check "installs the autostart entry in $autostart" test -f "$work/root$autostart/$id.desktop"
-check "the program is executable and stripped" \
-  bash -c "test -x '$root/bin/tolven' && file '$root/bin/tolven' | grep -q ', stripped'"
+check "the program is executable" test -x "$root/bin/tolven"
+if [ "$stripped" = 1 ]; then
+  check "and stripped" bash -c "file '$root/bin/tolven' | grep -q ', stripped'"
+fi
 check "the sample is the project's" cmp -s "$sample" "$root/share/tolvenar/tolvenar.dat"
 icons=$root/share/icons/hicolor
 for size in 16 32 48 64 128 256; do
