@@ -2,9 +2,9 @@
 # Several copies of the program started at once on one X server, bare and
 # under a window manager: each closes on time, and together they use next to
 # no processor time while they wait (no copy answers another's raising).
-#   copies_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   copies_test.sh PROGRAM HELP_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 
