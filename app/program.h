@@ -3,5 +3,12 @@
 // and the message loop until the quote window has closed.
 #include "platform/backend/backend.h"
 
-// With `accessible`, assistive technology that listens is shown the windows.
-int RunTolvenar(backend::Backend& display, bool accessible = false);
+struct RunOptions {
+  // The configuration dialog opens as soon as the quote window shows, as
+  // Ctrl+NumPad* would open it.
+  bool open_configuration = false;
+  // Assistive technology that listens is shown the windows.
+  bool accessible = false;
+};
+
+int RunTolvenar(backend::Backend& display, RunOptions options = {});

@@ -3,14 +3,18 @@
 // many times, interleaved, and timed from its exec until its window is mapped
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
-//   startup_bench [--display :N] [--runs N] [--warmups N] [--before PROGRAM]
+//   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
+//                 [--before PROGRAM]
 //
 // Three rows start it on a private session bus with the AT-SPI launcher, as
 // on a desktop: nobody listening, the same for an earlier build of the
 // program given with --before, and a screen reader listening (the bridge
 // loads after the first paint, which is what is timed).
 //
-// Without --display it starts its own Xvfb. The screen must have no window
+// Without --display it starts its own Xvfb. The program linked from the
+// libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside the shared one
+// when it is built: by default the one in the build folder's sibling
+// "-static" (scripts/check makes build-static/ beside build/). The screen must have no window
 // manager: the windows are seen as children of the root.
 #include <unistd.h>
 
@@ -40,6 +44,7 @@ using startup::Summary;
 
 struct Options {
   std::string display;  // empty: our own Xvfb
+  std::string static_program = TOLVEN_STATIC_PROGRAM;
   int runs = 30;
   int warmups = 3;
   std::string before;  // an earlier build, for the same start beside it
@@ -59,12 +64,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
     std::optional<int> count;
-    if (name == "--display") {
-      options.display = value;
-      continue;
-    }
-    if (name == "--before") {
-      options.before = value;
+    if (name == "--display" || name == "--static" || name == "--before") {
+      (name == "--display"  ? options.display
+       : name == "--static" ? options.static_program
+                            : options.before) = value;
       continue;
     }
     if (name == "--runs" && (count = Count(value, 1)))
@@ -116,7 +119,9 @@ std::string FirstQuotation(const std::string& data_file) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N] [--before PROGRAM]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--display :N] [--runs N] [--warmups N] [--static PROGRAM]"
+                 " [--before PROGRAM]\n",
                  argv[0]);
     return 2;
   }
@@ -152,6 +157,12 @@ int main(int argc, char** argv) {
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
   };
+  const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
+  if (with_static)
+    subjects.push_back({"tolven static (25)", {options->static_program}, small});
+  else
+    std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
+                 options->static_program.c_str());
   const std::unique_ptr<startup::DesktopBus> nobody = startup::DesktopBus::Start(false, error);
   const std::unique_ptr<startup::DesktopBus> reader =
       nobody ? startup::DesktopBus::Start(true, error) : nullptr;
@@ -186,7 +197,8 @@ int main(int argc, char** argv) {
   }
   startup::PrintTable(summaries);
   std::printf("\n");
-  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
+                        with_static ? &summaries[5] : nullptr);
   if (reader) {
     const Summary& nobody_row = summaries[first_desktop_row];
     const Summary* before_row = options->before.empty() ? nullptr : &summaries[first_desktop_row + 1];

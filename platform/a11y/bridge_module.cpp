@@ -7,14 +7,18 @@
 namespace a11y {
 
 Bridge* LoadBridge(Node& root, const std::string& bus_address) {
-  // Beside the program itself, wherever it was started from.
+  // Found from where the program itself lies, wherever it was started from.
   char program[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
   if (length <= 0 || std::size_t(length) >= sizeof program) return nullptr;
-  std::string module(program, std::size_t(length));
-  module.erase(module.rfind('/') + 1);
-  module += kModuleFile;
-  void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string folder(program, std::size_t(length));
+  folder.erase(folder.rfind('/') + 1);
+  void* library = nullptr;
+  for (const char* place : {"", "../lib/tolvenar/"}) {
+    const std::string module = folder + place + kModuleFile;
+    if (access(module.c_str(), R_OK) == 0 && (library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)))
+      break;
+  }
   if (!library) return nullptr;
   const auto start = reinterpret_cast<StartBridge>(dlsym(library, kStartBridge));
   return start ? start(&root, bus_address.c_str()) : nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The bridge module, loaded from beside the program only when assistive
-// technology listens, so that the program needs neither ATK nor GLib nor
-// D-Bus at any other time.
+// The bridge module, loaded only when assistive technology listens, so that
+// the program needs neither ATK nor GLib nor D-Bus at any other time. It lies
+// beside the program (a copied install, the build) or, installed, in
+// lib/tolvenar/ beside the program's bin/.
 #include <string>
 
 #include "platform/a11y/accessible.h"

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/controls/win_control.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms/form.h"
 
 namespace vcl {
@@ -11,12 +12,15 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 TControl::~TControl() {
   AccessibleChanged(*this, a11y::Change::Gone);
   SetParent(nullptr);
+  if (Application) Application->ForgetControl(this);
 }
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   if (parent_) {
     Invalidate();
+    // The form keeps no focus or capture on a control that leaves it.
+    if (TForm* form = ParentForm()) form->ForgetControl(this);
     parent_->Remove(this);
   }
   parent_ = parent;
@@ -25,6 +29,12 @@ void TControl::SetParent(TWinControl* parent) {
     parent_->Insert(this);
     Invalidate();
   }
+}
+
+bool TControl::IsWithin(const TControl* outer) const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (c == outer) return true;
+  return false;
 }
 
 TForm* TControl::ParentForm() {

@@ -83,6 +83,7 @@ void TForm::ShowModal() {
     form->enabled_ = true;
     AccessibleChanged(*form, a11y::Change::States);
   }
+  if (release_after_modal_) Application->ReleaseForm(this);
 }
 
 void TForm::FocusControl(TControl* control, bool by_keyboard) {
@@ -99,6 +100,11 @@ void TForm::FocusControl(TControl* control, bool by_keyboard) {
     control->Invalidate();
     AccessibleChanged(*control, a11y::Change::Focused);
   }
+}
+
+void TForm::ForgetControl(const TControl* control) {
+  if (active_control_ && active_control_->IsWithin(control)) active_control_ = nullptr;
+  if (mouse_capture_ && mouse_capture_->IsWithin(control)) mouse_capture_ = nullptr;
 }
 
 void TForm::SelectNext(bool forward) {
@@ -123,8 +129,22 @@ void TForm::Close() {
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);
   if (action == TCloseAction::caNone) return;
+  const bool main = Application->MainForm() == this;
+  if (!main && action == TCloseAction::caMinimize)
+    throw std::logic_error("form " + Name() + ": closing by minimizing (caMinimize) is not supported");
   Hide();
-  if (Application->MainForm() == this) Application->Terminate();
+  if (main)
+    Application->Terminate();
+  else if (action == TCloseAction::caFree)
+    Release();
+}
+
+void TForm::Release() {
+  Hide();
+  if (modal_)
+    release_after_modal_ = true;
+  else
+    Application->ReleaseForm(this);
 }
 
 void TForm::PaintContent(TCanvas& canvas) {

@@ -3,9 +3,9 @@
 # registry with assistive technology switched on, the real program on Xvfb
 # and an AT-SPI client reading its tree and hearing its events; then buses
 # that fail in every way, which must change nothing the user sees.
-#   real_display_test.sh PROGRAM MODULE HELP_PAGE SAMPLE_DATA
+#   real_display_test.sh PROGRAM MODULE HELP_PAGES SAMPLE_DATA
 set -euo pipefail
-program=$1 module=$2 help_page=$3 sample=$4
+program=$1 module=$2 help_pages=$3 sample=$4
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
 client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
@@ -117,6 +117,19 @@ took=$(($(date +%s%3N) - started))
 check "Escape closes the quote window at once ($took ms)" test "$took" -lt 1000
 check "and stores what the countdown's close stores" \
   grep -qz 'r=2.*t=20.*face=5.*ccb=1.*f=3.*ccb2=1' <(tr '\n' ' ' <"$work/escape/tolvenar.dat")
+
+# --- Installed, the module lies in lib/tolvenar/ beside the program's bin/.
+mkdir -p "$work/installed/bin" "$work/installed/lib/tolvenar"
+cp "$program" "$work/installed/bin/"
+cp "$module" "$work/installed/lib/tolvenar/"
+printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/installed/bin/tolvenar.dat"
+"$work/installed/bin/tolven" &
+pid=$!
+pids+=("$pid")
+wait_for_window "Tolvenar v1.0" >/dev/null
+check "installed, it is listed too" client wait present 5
+xdotool key Escape
+wait "$pid" || true
 
 # --- Buses that fail: the program starts, shows and closes as always, silently.
 /usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
