@@ -202,7 +202,8 @@ void TextInit(gpointer iface, gpointer) {
 void GetValueAndText(AtkValue* value, gdouble* current, gchar** text) {
   const Description& d = Refresh(ATK_OBJECT(value));
   if (current) *current = d.value;
-  if (text) *text = g_strdup(d.text.c_str());
+  // The number says it all; the bridge would not free a text given here.
+  if (text) *text = nullptr;
 }
 
 AtkRange* GetRange(AtkValue* value) {
