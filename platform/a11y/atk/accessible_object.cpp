@@ -69,25 +69,29 @@ const gchar* GetDescription(AtkObject* object) {
 }
 
 AtkObject* GetParent(AtkObject* object) {
-  Node* parent = Of(object).node->AccessibleParent();
+  Node* node = Of(object).node;
+  Node* parent = node ? node->AccessibleParent() : nullptr;
   return parent ? ObjectFor(parent) : nullptr;
 }
 
-gint GetChildCount(AtkObject* object) { return Of(object).node->AccessibleChildCount(); }
+gint GetChildCount(AtkObject* object) {
+  Node* node = Of(object).node;
+  return node ? node->AccessibleChildCount() : 0;
+}
 
 AtkObject* RefChild(AtkObject* object, gint index) {
-  Node& node = *Of(object).node;
-  if (index < 0 || index >= node.AccessibleChildCount()) return nullptr;
-  Node* child = node.AccessibleChild(index);
+  Node* node = Of(object).node;
+  if (!node || index < 0 || index >= node->AccessibleChildCount()) return nullptr;
+  Node* child = node->AccessibleChild(index);
   return child ? ATK_OBJECT(g_object_ref(ObjectFor(child))) : nullptr;
 }
 
 gint GetIndexInParent(AtkObject* object) {
-  Node& node = *Of(object).node;
-  Node* parent = node.AccessibleParent();
+  Node* node = Of(object).node;
+  Node* parent = node ? node->AccessibleParent() : nullptr;
   if (!parent) return -1;
   for (int i = 0, n = parent->AccessibleChildCount(); i < n; ++i)
-    if (parent->AccessibleChild(i) == &node) return i;
+    if (parent->AccessibleChild(i) == node) return i;
   return -1;
 }
 
@@ -95,6 +99,10 @@ AtkRole GetRole(AtkObject* object) { return AtkRoleOf(Refresh(object).role); }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* set = atk_state_set_new();
+  if (!Of(object).node) {
+    atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+    return set;
+  }
   const unsigned states = Refresh(object).states;
   for (unsigned bit = 1; bit <= kModal; bit <<= 1)
     if (states & bit) atk_state_set_add_state(set, StateOf(State(bit)));
@@ -128,6 +136,7 @@ void BaseClassInit(gpointer klass, gpointer) {
 
 Extents Relative(AtkObject* object, AtkCoordType coords) {
   Extents e = Refresh(object).extents;
+  if (!Of(object).node) return e;
   Node* origin = nullptr;
   if (coords == ATK_XY_PARENT) {
     origin = Of(object).node->AccessibleParent();
@@ -152,7 +161,10 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
   if (height) *height = e.height;
 }
 
-gboolean GrabFocus(AtkComponent* component) { return Of(component).node->AccessibleFocus(); }
+gboolean GrabFocus(AtkComponent* component) {
+  Node* node = Of(component).node;
+  return node && node->AccessibleFocus();
+}
 
 void ComponentInit(gpointer iface, gpointer) {
   auto* component = static_cast<AtkComponentIface*>(iface);
@@ -311,7 +323,7 @@ Cache& CacheOf(AtkObject* object) { return Of(object); }
 
 const Description& Refresh(AtkObject* object) {
   Cache& cache = Of(object);
-  cache.last = cache.node->Describe();
+  if (cache.node) cache.last = cache.node->Describe();
   return cache.last;
 }
 

@@ -12,7 +12,7 @@
 namespace a11y::atk {
 
 struct Cache {
-  Node* node = nullptr;
+  Node* node = nullptr;               // none once the node is gone
   Description last;                  // what the node said last
   Description told;                  // what the bridge last announced
   std::vector<Node*> children = {};  // the children last told
@@ -25,7 +25,8 @@ void PrepareTypes();
 // A new object for `node` (one reference, the caller's).
 AtkObject* NewAccessible(Node& node);
 Cache& CacheOf(AtkObject* object);
-// Asks the node again; the cache holds the answer.
+// Asks the node again; the cache holds the answer (the last one, once the
+// node is gone: the bridge may still hold the object).
 const Description& Refresh(AtkObject* object);
 
 // The object for a node, made on first use; provided by the bridge.

@@ -219,6 +219,8 @@ class AtkBridge final : public Bridge {
     if (found == objects_.end()) return;
     AtkObject* object = found->second;
     objects_.erase(found);
+    CacheOf(object).node = nullptr;
+    std::erase(unheard_, &node);
     atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
     g_object_unref(object);
   }
