@@ -4,7 +4,8 @@
 
 namespace vcl {
 
-TBitmap::TBitmap() : pixels_(0, 0, 0) {}
+TBitmap::TBitmap() : TBitmap(DeviceScale()) {}
+TBitmap::TBitmap(int scale) : pixels_(0, 0, 0, scale) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {
@@ -13,7 +14,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::LoadFromIndexed(const IndexedImage& image) {
-  PixelBuffer pixels(image.width, image.height, 0);
+  PixelBuffer pixels(image.width, image.height, 0, pixels_.Scale());
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);

@@ -1,6 +1,7 @@
 #include "platform/vcl/graphics/raster_op.h"
 
 #include <optional>
+#include <vector>
 
 #include "platform/vcl/graphics/canvas.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
@@ -57,10 +58,10 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   if (reads_pattern && dest.Brush.Style == bsClear) return true;
 
   PixelBuffer& pixels = dest.Target();
-  const TRect device = dest.ToDevice(rect);
-  // Source pixel of device (x, y) is (x + shift.X, y + shift.Y).
-  const TPoint shift{source_at.X - device.Left, source_at.Y - device.Top};
-  TRect visible = Intersect(device, dest.ToDevice(dest.ClipRect()));
+  const TRect area = dest.ToBuffer(rect);
+  // Source pixel of (x, y) is (x + shift.X, y + shift.Y), in logical pixels.
+  const TPoint shift{source_at.X - area.Left, source_at.Y - area.Top};
+  TRect visible = Intersect(area, dest.ToBuffer(dest.ClipRect()));
   if (reads_source)
     visible =
         Intersect(visible, Offset({0, 0, source->Width(), source->Height()}, -shift.X, -shift.Y));
@@ -70,17 +71,36 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   std::optional<PixelBuffer> before;
   if (reads_source && source == &pixels) source = &before.emplace(pixels);
 
+  // The loop runs over device pixels. The pattern repeats every 8 logical
+  // pixels (a plain colour is 8 equal ones); a source of another scale is
+  // enlarged or reduced by nearest neighbour.
+  const int scale = pixels.Scale();
+  const int period = 8 * scale;
+  const int source_scale = reads_source ? source->Scale() : scale;
+  const auto source_device = [&](int device, int logical_shift) {
+    return (device + logical_shift * scale) * source_scale / scale;
+  };
+  const int left = visible.Left * scale, right = visible.Right * scale;
+  std::vector<int> columns;  // source column of each device column, where scales differ
+  if (reads_source && source_scale != scale)
+    for (int x = left; x < right; ++x) columns.push_back(source_device(x, shift.X));
+  std::vector<std::uint32_t> pattern(std::size_t(period), 0);
   static const std::uint32_t kNothing[1] = {0};
-  for (int y = visible.Top; y < visible.Bottom; ++y) {
+  for (int y = visible.Top * scale; y < visible.Bottom * scale; ++y) {
     std::uint32_t* row = pixels.Row(y);
-    // The pattern repeats every 8 pixels; a plain colour is 8 equal ones.
-    std::uint32_t pattern[8] = {};
     if (reads_pattern)
-      for (int i = 0; i < 8; ++i) pattern[i] = dest.Brush.PixelAt(i, y);
-    const std::uint32_t* from = reads_source ? source->Row(y + shift.Y) + shift.X : kNothing;
+      for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
+    const std::uint32_t* from = reads_source ? source->Row(source_device(y, shift.Y)) : kNothing;
+    int phase = left % period;
+    if (!columns.empty()) {
+      for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
+        row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[columns[std::size_t(x - left)]]);
+      continue;
+    }
     const int step = reads_source ? 1 : 0;
-    for (int x = visible.Left; x < visible.Right; ++x)
-      row[x] = table.Apply(row[x], pattern[x & 7], from[x * step]);
+    if (reads_source) from += shift.X * scale;
+    for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
+      row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[x * step]);
   }
   return true;
 }
