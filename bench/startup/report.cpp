@@ -83,4 +83,9 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
 }
 
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
+  PrintTarget("start-up tolven(scale 2) / tolven(25)",
+              Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
+}
+
 }  // namespace startup

@@ -17,5 +17,7 @@ struct Summary {
 void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
+// Start-up at device scale 2 against scale 1.
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 
 }  // namespace startup

@@ -5,8 +5,9 @@
 //
 //   startup_bench [--display :N] [--runs N] [--warmups N]
 //
-// Without --display it starts its own Xvfb. The screen must have no window
-// manager: the windows are seen as children of the root.
+// Without --display it starts its own Xvfb, of 2048 x 1536 so that device
+// scale 2 fits (on a smaller display that row runs at scale 1). The screen
+// must have no window manager: the windows are seen as children of the root.
 #include <unistd.h>
 
 #include <charconv>
@@ -71,7 +72,7 @@ std::vector<std::string> ChildEnvironment(const std::string& display) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry)
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "LANG=", 5) != 0 &&
-        std::strncmp(*entry, "LC_ALL=", 7) != 0)
+        std::strncmp(*entry, "LC_ALL=", 7) != 0 && std::strncmp(*entry, "GDK_SCALE=", 10) != 0)
       env.emplace_back(*entry);
   env.push_back("DISPLAY=" + display);
   env.push_back("LANG=C.UTF-8");
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
+      // A dense screen: every window at twice its size each way.
+      {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
   };
   const std::vector<std::string> env = ChildEnvironment(display);
   std::vector<Summary> summaries;
@@ -163,5 +166,6 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  startup::PrintScaleTarget(summaries[0], summaries[5]);
   return 0;
 }
