@@ -14,7 +14,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::LoadFromIndexed(const IndexedImage& image) {
-  PixelBuffer pixels(image.width, image.height, 0, pixels_.Scale());
+  PixelBuffer pixels(image.width, image.height, 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);

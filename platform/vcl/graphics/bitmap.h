@@ -2,7 +2,8 @@
 // TBitmap: an off-screen picture of 0x00RRGGBB pixels with a canvas to draw
 // on it, at the display's device scale (pixel_buffer.h). Pictures kept as
 // 4-bit device-independent bitmaps are expanded through their palette when
-// loaded, each pixel to a block of the scale (they are pixel art); the
+// loaded and keep their own pixels, at scale 1: drawn on a denser canvas
+// they are enlarged by nearest neighbour (they are pixel art). The
 // program's pictures are drawn as they are, with no transparent colour.
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "platform/vcl/graphics/raster_op.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,7 @@ class TruthTable {
   }
 
   bool ReadsPattern() const { return ((table_ >> 4) ^ table_) & 0x0F; }
+  bool IsSourceCopy() const { return table_ == 0xCC; }
   bool ReadsSource() const { return ((table_ >> 2) ^ table_) & 0x33; }
 
   std::uint32_t Apply(std::uint32_t d, std::uint32_t p, std::uint32_t s) const {
@@ -86,11 +88,23 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
     for (int x = left; x < right; ++x) columns.push_back(source_device(x, shift.X));
   std::vector<std::uint32_t> pattern(std::size_t(period), 0);
   static const std::uint32_t kNothing[1] = {0};
+  int last_source_row = -1;
   for (int y = visible.Top * scale; y < visible.Bottom * scale; ++y) {
     std::uint32_t* row = pixels.Row(y);
     if (reads_pattern)
       for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
-    const std::uint32_t* from = reads_source ? source->Row(source_device(y, shift.Y)) : kNothing;
+    const int source_row = reads_source ? source_device(y, shift.Y) : 0;
+    const std::uint32_t* from = reads_source ? source->Row(source_row) : kNothing;
+    // A plain copy is a row copy; enlarged, a source row gives several equal ones.
+    if (table.IsSourceCopy() && columns.empty()) {
+      std::copy(from + left + shift.X * scale, from + right + shift.X * scale, row + left);
+      continue;
+    }
+    if (table.IsSourceCopy() && source_row == last_source_row) {
+      std::copy(pixels.Row(y - 1) + left, pixels.Row(y - 1) + right, row + left);
+      continue;
+    }
+    last_source_row = source_row;
     int phase = left % period;
     if (!columns.empty()) {
       for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
