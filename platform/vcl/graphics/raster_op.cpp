@@ -95,12 +95,8 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
       for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
     const int source_row = reads_source ? source_device(y, shift.Y) : 0;
     const std::uint32_t* from = reads_source ? source->Row(source_row) : kNothing;
-    // A plain copy is a row copy; enlarged, a source row gives several equal ones.
-    if (table.IsSourceCopy() && columns.empty()) {
-      std::copy(from + left + shift.X * scale, from + right + shift.X * scale, row + left);
-      continue;
-    }
-    if (table.IsSourceCopy() && source_row == last_source_row) {
+    // Enlarged by a plain copy, a source row gives several equal rows.
+    if (table.IsSourceCopy() && !columns.empty() && source_row == last_source_row) {
       std::copy(pixels.Row(y - 1) + left, pixels.Row(y - 1) + right, row + left);
       continue;
     }
