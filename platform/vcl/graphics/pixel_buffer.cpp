@@ -15,7 +15,7 @@ PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill, int scale)
       scale_(std::max(1, scale)),
       pixels_(std::size_t(DeviceWidth()) * DeviceHeight(), fill) {}
 
-void PixelBuffer::Set(int x, int y, std::uint32_t pixel) {
+void PixelBuffer::SetBlock(int x, int y, std::uint32_t pixel) {
   for (int row = y * scale_; row < (y + 1) * scale_; ++row)
     std::fill_n(Row(row) + x * scale_, scale_, pixel);
 }

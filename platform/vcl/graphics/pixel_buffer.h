@@ -19,7 +19,12 @@ class PixelBuffer {
   // (x, y) must lie inside. At reads the top-left device pixel of the
   // logical pixel's block, Set fills the whole block.
   std::uint32_t At(int x, int y) const { return pixels_[Index(x * scale_, y * scale_)]; }
-  void Set(int x, int y, std::uint32_t pixel);
+  void Set(int x, int y, std::uint32_t pixel) {
+    if (scale_ == 1)
+      pixels_[Index(x, y)] = pixel;
+    else
+      SetBlock(x, y, pixel);
+  }
 
   // Device pixels.
   int Scale() const { return scale_; }
@@ -33,6 +38,7 @@ class PixelBuffer {
   void Resize(int width, int height, std::uint32_t fill);
 
  private:
+  void SetBlock(int x, int y, std::uint32_t pixel);
   std::size_t Index(int device_x, int device_y) const {
     return std::size_t(device_y) * DeviceWidth() + device_x;
   }
