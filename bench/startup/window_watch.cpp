@@ -61,7 +61,7 @@ std::optional<std::chrono::nanoseconds> WindowWatch::WaitPainted(
     if (now >= deadline) return std::nullopt;
     AwaitInput(drawn ? std::min(deadline, frames_.back().seen + settle) : deadline);
   }
-  const std::vector<unsigned long>& finished = frames_.back().pixels;
+  const std::vector<char>& finished = frames_.back().pixels;
   const auto first = std::find_if(frames_.begin(), frames_.end(),
                                   [&](const Frame& frame) { return frame.pixels == finished; });
   return first->seen;
@@ -116,7 +116,9 @@ void WindowWatch::AwaitInput(std::chrono::nanoseconds until) {
   ::poll(&input, 1, static_cast<int>(left.count()));
 }
 
-std::vector<unsigned long> WindowWatch::Pixels(unsigned long window) {
+// Copied whole rather than pixel by pixel: the look must cost little beside
+// the start it times, and not more for a larger window than the copy.
+std::vector<char> WindowWatch::Pixels(unsigned long window) {
   Display* d = x_->display.get();
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(d, window, &attributes)) return {};
@@ -125,11 +127,9 @@ std::vector<unsigned long> WindowWatch::Pixels(unsigned long window) {
       XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap),
       destroy);
-  std::vector<unsigned long> pixels;
-  if (!image) return pixels;
-  for (int y = 0; y < attributes.height; ++y)
-    for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image.get(), x, y));
-  return pixels;
+  if (!image) return {};
+  return std::vector<char>(image->data,
+                           image->data + std::size_t(image->bytes_per_line) * image->height);
 }
 
 }  // namespace startup

@@ -38,10 +38,11 @@ class WindowWatch {
   struct Connection;
   explicit WindowWatch(std::unique_ptr<Connection> connection);
 
-  // What the mapped window showed after a drawing reported at `seen`.
+  // What the mapped window showed after a drawing reported at `seen`: the
+  // image's bytes as the server sends them.
   struct Frame {
     std::chrono::nanoseconds seen;
-    std::vector<unsigned long> pixels;
+    std::vector<char> pixels;
   };
 
   // Takes in what the server has sent: top-level windows coming and going,
@@ -49,7 +50,7 @@ class WindowWatch {
   void HandleEvents();
   // Blocks until the server sends something or `until` passes.
   void AwaitInput(std::chrono::nanoseconds until);
-  std::vector<unsigned long> Pixels(unsigned long window);
+  std::vector<char> Pixels(unsigned long window);
 
   std::unique_ptr<Connection> x_;
   std::set<unsigned long> top_levels_;

@@ -95,12 +95,15 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
       for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
     const int source_row = reads_source ? source_device(y, shift.Y) : 0;
     const std::uint32_t* from = reads_source ? source->Row(source_row) : kNothing;
-    // Enlarged by a plain copy, a source row gives several equal rows.
-    if (table.IsSourceCopy() && !columns.empty() && source_row == last_source_row) {
-      std::copy(pixels.Row(y - 1) + left, pixels.Row(y - 1) + right, row + left);
+    // Enlarged by a plain copy: each source row once, then copies of it.
+    if (!columns.empty() && table.IsSourceCopy()) {
+      if (source_row == last_source_row)
+        std::copy(pixels.Row(y - 1) + left, pixels.Row(y - 1) + right, row + left);
+      else
+        for (int x = left; x < right; ++x) row[x] = from[columns[std::size_t(x - left)]];
+      last_source_row = source_row;
       continue;
     }
-    last_source_row = source_row;
     int phase = left % period;
     if (!columns.empty()) {
       for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
