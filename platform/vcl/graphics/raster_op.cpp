@@ -78,6 +78,9 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   // enlarged or reduced by nearest neighbour.
   const int scale = pixels.Scale();
   const int period = 8 * scale;
+  // Where the period is a power of two (scales 1, 2, 4...) a mask finds the
+  // pattern's column; otherwise a counter does.
+  const int period_mask = (period & (period - 1)) == 0 ? period - 1 : 0;
   const int source_scale = reads_source ? source->Scale() : scale;
   const auto source_device = [&](int device, int logical_shift) {
     return (device + logical_shift * scale) * source_scale / scale;
@@ -112,6 +115,11 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
     }
     const int step = reads_source ? 1 : 0;
     if (reads_source) from += shift.X * scale;
+    if (period_mask) {
+      for (int x = left; x < right; ++x)
+        row[x] = table.Apply(row[x], pattern[std::size_t(x & period_mask)], from[x * step]);
+      continue;
+    }
     for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
       row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[x * step]);
   }
