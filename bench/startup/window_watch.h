@@ -46,8 +46,13 @@ class WindowWatch {
   };
 
   // Takes in what the server has sent: top-level windows coming and going,
-  // and a look at the mapped one after each drawing on it.
+  // and when the mapped one was last drawn on.
   void HandleEvents();
+  // Looks at the mapped window once no drawing has come for a moment. Not
+  // at once: reading a large window back while the program still draws
+  // would hold the server up, and so the program being timed. The look
+  // carries the time of the last drawing before it.
+  void LookWhenQuiet();
   // Blocks until the server sends something or `until` passes.
   void AwaitInput(std::chrono::nanoseconds until);
   std::vector<char> Pixels(unsigned long window);
@@ -55,6 +60,7 @@ class WindowWatch {
   std::unique_ptr<Connection> x_;
   std::set<unsigned long> top_levels_;
   unsigned long mapped_ = 0;
+  std::optional<std::chrono::nanoseconds> unlooked_;  // a drawing not looked at yet
   std::vector<Frame> frames_;
 };
 
