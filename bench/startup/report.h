@@ -15,8 +15,10 @@ struct Summary {
 
 // Whichever of them has no sample prints as "-".
 void PrintTable(const std::vector<Summary>& summaries);
+// `tolven_static` (the program linked from archives) may be absent.
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
-                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
+                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
+                  const Summary* tolven_static);
 // Start-up at device scale 2 against scale 1.
 void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 

@@ -2,9 +2,9 @@
 # The program on a dense screen (2048 x 1536): the desktop's scale, from the
 # X resource Xft.dpi or from GDK_SCALE, doubles every window; a bad setting
 # leaves it at its own size.
-#   dense_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   dense_display_test.sh PROGRAM HELP_PAGES_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 

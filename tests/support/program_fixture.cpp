@@ -34,7 +34,7 @@ void QuoteWindowTest::RunOn(backend::Backend& display, backend::HeadlessBackend&
                             const std::function<void()>& during, std::chrono::milliseconds at) {
   const std::chrono::milliseconds start = device.Now();
   if (during) device.At(start + at, during);
-  EXPECT_EQ(RunTolvenar(display), 0);
+  EXPECT_EQ(RunTolvenar(display, open_configuration), 0);
   ended_at = device.Now() - start;
 }
 
