@@ -113,15 +113,16 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
         row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[columns[std::size_t(x - left)]]);
       continue;
     }
-    const int step = reads_source ? 1 : 0;
-    if (reads_source) from += shift.X * scale;
+    // Indexed from the row's start: the row pointer moved by a negative
+    // shift would point before the buffer.
+    const int step = reads_source ? 1 : 0, from_x = reads_source ? shift.X * scale : 0;
     if (period_mask) {
       for (int x = left; x < right; ++x)
-        row[x] = table.Apply(row[x], pattern[std::size_t(x & period_mask)], from[x * step]);
+        row[x] = table.Apply(row[x], pattern[std::size_t(x & period_mask)], from[(x + from_x) * step]);
       continue;
     }
     for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
-      row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[x * step]);
+      row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[(x + from_x) * step]);
   }
   return true;
 }
