@@ -15,7 +15,7 @@ struct Subject {
   // When set, argv[0] is copied with this file beside it as tolvenar.dat into
   // a fresh folder for every run, and the copy is run.
   std::string data_file;
-  // Entries that take the place of the common environment's of that name.
+  // Added to the environment of its runs, in place of an entry of the same name.
   std::vector<std::string> env = {};
 };
 

@@ -35,7 +35,7 @@ enum State : unsigned {
   kModal = 1u << 7,
 };
 
-struct Extents {  // screen pixels
+struct Extents {  // the program's pixels on the screen (see Description::scale)
   int x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -48,6 +48,7 @@ struct Description {
   bool has_value = false;  // a number within limits
   double value = 0, minimum = 0, maximum = 0;
   Extents extents;
+  int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
 };
 
 class Node {

@@ -1,7 +1,9 @@
 #pragma once
 // The one seam between the class library and the display: windows that show
 // pixels the program composed itself, and the input they receive. Texts are
-// UTF-8; pixels are 0x00RRGGBB, row by row.
+// UTF-8; pixels are 0x00RRGGBB, row by row. Positions and sizes are logical
+// pixels; blocks of pixels (PixelView, CaptureScreen's `out`) are device
+// pixels, Scale() of them each way per logical pixel (device_scale.h).
 #include <poll.h>
 
 #include <chrono>
@@ -72,6 +74,9 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // Device pixels per logical pixel, each way.
+  virtual int Scale() { return 1; }
+
   virtual Size ScreenSize() = 0;
   // The primary monitor's part of the screen, where a centred window goes;
   // the whole screen where there is one monitor.
@@ -100,11 +105,8 @@ class Backend {
   // comes first; it may also return early with nothing pending.
   virtual void WaitForEvent(std::chrono::milliseconds timeout) = 0;
   // The same wait, which also ends when one of `also` is ready; their
-  // revents tell which. A backend of no descriptors only waits.
-  virtual void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) {
-    for (pollfd& fd : also) fd.revents = 0;
-    WaitForEvent(timeout);
-  }
+  // revents tell which.
+  virtual void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) = 0;
   virtual std::chrono::milliseconds Now() = 0;  // monotonic
 
   virtual void Beep() = 0;

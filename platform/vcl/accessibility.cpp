@@ -9,6 +9,7 @@
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/top_level_window.h"
+#include "platform/vcl/graphics/pixel_buffer.h"
 
 namespace vcl {
 
@@ -117,6 +118,7 @@ class TAccessibility::Root final : public a11y::Node {
     d.role = a11y::Role::Application;
     d.name = name_;
     d.states = a11y::kShowing | a11y::kEnabled;
+    d.scale = DeviceScale();
     return d;
   }
   a11y::Node* AccessibleParent() override { return nullptr; }

@@ -87,6 +87,8 @@ class TApplication : public TComponent {
   // if so shows it the application, named `name`, and its windows.
   void ListenForAssistiveTechnology(std::string name);
 
+  // The icon keeps its own size whatever the device scale: the display
+  // offers it in the sizes a desktop asks for.
   void SetIcon(const IndexedImage& icon);
   std::optional<backend::PixelView> Icon() const;
 
@@ -118,7 +120,7 @@ class TApplication : public TComponent {
   bool terminated_ = false;
   std::map<HWND, TTopLevelWindow*> windows_;
   std::vector<TTimer*> timers_;
-  TBitmap icon_;
+  TBitmap icon_{1};
   bool show_hint_ = false;
   THintWindow* hint_window_ = nullptr;
   TControl* hint_control_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/a11y/atk/accessible_object.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -134,6 +135,13 @@ void BaseClassInit(gpointer klass, gpointer) {
 
 // --- AtkComponent: where it stands, and the focus.
 
+// Screen pixels per pixel of the program, as the application says.
+int ScaleOf(Node* node) {
+  while (node->AccessibleParent()) node = node->AccessibleParent();
+  return std::max(1, node->Describe().scale);
+}
+
+// In screen pixels, from the screen's corner, the window's or the parent's.
 Extents Relative(AtkObject* object, AtkCoordType coords) {
   Extents e = Refresh(object).extents;
   if (!Of(object).node) return e;
@@ -149,7 +157,8 @@ Extents Relative(AtkObject* object, AtkCoordType coords) {
     e.x -= o.x;
     e.y -= o.y;
   }
-  return e;
+  const int scale = ScaleOf(Of(object).node);
+  return {e.x * scale, e.y * scale, e.width * scale, e.height * scale};
 }
 
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
@@ -237,7 +246,7 @@ void ValueInit(gpointer iface, gpointer) {
 const gchar* GetImageDescription(AtkImage* image) { return GetDescription(ATK_OBJECT(image)); }
 
 void GetImageSize(AtkImage* image, gint* width, gint* height) {
-  const Extents e = Refresh(ATK_OBJECT(image)).extents;
+  const Extents e = Relative(ATK_OBJECT(image), ATK_XY_SCREEN);
   if (width) *width = e.width;
   if (height) *height = e.height;
 }

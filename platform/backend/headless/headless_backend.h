@@ -69,6 +69,11 @@ class HeadlessBackend : public Backend {
   Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;
+  // The virtual clock has no descriptors to watch: it only waits.
+  void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) override {
+    for (pollfd& fd : also) fd.revents = 0;
+    WaitForEvent(timeout);
+  }
   std::chrono::milliseconds Now() override { return now_; }
   void Beep() override { ++beeps_; }
 
