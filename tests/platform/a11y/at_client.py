@@ -3,6 +3,7 @@
 buses the tests put in the place of a desktop's.
 
   at_client.py tree                      the program's tree, one node a line
+  at_client.py extents ROLE              "x y width height" on the screen of its first ROLE
   at_client.py wait present|absent SECS  until the program is listed or not
   at_client.py listen SECS [KEY...]      its events while xdotool presses the keys
   at_client.py fake-status ADDRESS       org.a11y.Bus saying assistive technology
@@ -56,6 +57,17 @@ def tree():
             walk(child, depth + 1)
 
     walk(app, 0)
+    return 0
+
+
+def extents(role):
+    import pyatspi
+    app = program()
+    found = app and pyatspi.findDescendant(app, lambda n: n.getRoleName() == role)
+    if not found:
+        return 1
+    box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print(box.x, box.y, box.width, box.height)
     return 0
 
 
@@ -136,6 +148,8 @@ def main(argv):
     command = argv[1]
     if command == "tree":
         return tree()
+    if command == "extents":
+        return extents(argv[2])
     if command == "wait":
         return wait(argv[2], float(argv[3]))
     if command == "listen":

@@ -28,7 +28,7 @@ start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $wo
   pids+=("$pid")
 }
 
-start_server
+start_server 1600x1200  # room for a device scale of 2
 start_session_bus
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
@@ -117,6 +117,21 @@ took=$(($(date +%s%3N) - started))
 check "Escape closes the quote window at once ($took ms)" test "$took" -lt 1000
 check "and stores what the countdown's close stores" \
   grep -qz 'r=2.*t=20.*face=5.*ccb=1.*f=3.*ccb2=1' <(tr '\n' ' ' <"$work/escape/tolvenar.dat")
+
+# --- Where the windows stand, in the screen's pixels, at device scales 1 and 2.
+geometry() {  # "x y width height" of a window on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+for scale in 1 2; do
+  GDK_SCALE=$scale start_program "scale$scale" '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
+  quote=$(wait_for_window "Tolvenar v1.0")
+  client wait present 5 || true
+  check "at scale $scale the alert stands where its window is ($(geometry "$quote"))" \
+    test "$(client extents alert)" = "$(geometry "$quote")"
+  xdotool key Escape
+  wait "$pid" || true
+done
 
 # --- Installed, the module lies in lib/tolvenar/ beside the program's bin/.
 mkdir -p "$work/installed/bin" "$work/installed/lib/tolvenar"
