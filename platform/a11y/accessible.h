@@ -45,8 +45,7 @@ struct Description {
   std::string description;
   std::string text;  // the words it shows, as a reader reads them
   unsigned states = 0;
-  bool has_value = false;  // a number within limits
-  double value = 0, minimum = 0, maximum = 0;
+  double value = 0, minimum = 0, maximum = 0;  // a spin button's number and limits
   Extents extents;
   int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
 };

@@ -199,7 +199,6 @@ a11y::Description TSpinEdit::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::SpinButton;
   d.text = text_;
-  d.has_value = true;
   d.value = Value();
   d.minimum = MinValue;
   d.maximum = MaxValue;

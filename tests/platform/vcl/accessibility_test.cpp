@@ -93,7 +93,6 @@ TEST_F(Described, EachControlSaysWhatItIs) {
 
   const a11y::Description s = spin->Describe();
   EXPECT_EQ(s.role, a11y::Role::SpinButton);
-  EXPECT_TRUE(s.has_value);
   EXPECT_EQ(s.value, 17);
   EXPECT_EQ(s.minimum, 3);
   EXPECT_EQ(s.maximum, 60);
