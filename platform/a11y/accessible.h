@@ -45,6 +45,7 @@ struct Description {
   std::string description;
   std::string text;  // the words it shows, as a reader reads them
   unsigned states = 0;
+  bool clickable = false;  // a click on it does something (AccessibleClick)
   double value = 0, minimum = 0, maximum = 0;  // a spin button's number and limits
   Extents extents;
   int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
@@ -58,6 +59,8 @@ class Node {
   virtual Node* AccessibleChild(int index) = 0;
   // Gives the keyboard focus to it; false when it takes none.
   virtual bool AccessibleFocus() = 0;
+  // Does what a click on it does; false when that is nothing.
+  virtual bool AccessibleClick() = 0;
 
  protected:
   ~Node() = default;

@@ -128,6 +128,7 @@ class TAccessibility::Root final : public a11y::Node {
     return index >= 0 && std::size_t(index) < windows.size() ? windows[std::size_t(index)] : nullptr;
   }
   bool AccessibleFocus() override { return false; }
+  bool AccessibleClick() override { return false; }
 
   std::vector<TTopLevelWindow*> Showing() const {
     std::vector<TTopLevelWindow*> out;

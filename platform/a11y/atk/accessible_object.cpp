@@ -16,7 +16,7 @@ struct TolvenAccessibleClass {
   AtkObjectClass parent;
 };
 
-enum Interface : unsigned { kText = 1, kValue = 2, kImage = 4, kWindow = 8 };
+enum Interface : unsigned { kText = 1, kValue = 2, kImage = 4, kWindow = 8, kAction = 16 };
 
 unsigned InterfacesOf(Role role) {
   switch (role) {
@@ -29,8 +29,10 @@ unsigned InterfacesOf(Role role) {
       return kText;
     case Role::SpinButton:
       return kText | kValue;
+    case Role::CheckBox:
+      return kAction;
     case Role::Image:
-      return kImage;
+      return kImage | kAction;
     default:
       return 0;
   }
@@ -264,6 +266,33 @@ void ImageInit(gpointer iface, gpointer) {
   image->get_image_position = GetImagePosition;
 }
 
+// --- AtkAction: a click, for what does something when clicked.
+
+gint GetActionCount(AtkAction* action) { return Refresh(ATK_OBJECT(action)).clickable ? 1 : 0; }
+
+const gchar* GetActionName(AtkAction* action, gint i) {
+  return i == 0 && GetActionCount(action) ? "click" : nullptr;
+}
+
+// Done from the event loop, as ATK asks: the caller gets its answer first.
+gboolean ClickNow(gpointer object) {
+  if (Node* node = Of(object).node) node->AccessibleClick();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean DoAction(AtkAction* action, gint i) {
+  if (i != 0 || !GetActionCount(action)) return FALSE;
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, ClickNow, g_object_ref(action), g_object_unref);
+  return TRUE;
+}
+
+void ActionInit(gpointer iface, gpointer) {
+  auto* action = static_cast<AtkActionIface*>(iface);
+  action->get_n_actions = GetActionCount;
+  action->get_name = GetActionName;
+  action->do_action = DoAction;
+}
+
 void NoInit(gpointer, gpointer) {}  // AtkWindow is signals only
 
 GType BaseType() {
@@ -284,7 +313,7 @@ GType BaseType() {
 
 // The type with the interfaces in `mask`, registered on first use.
 GType TypeWith(unsigned mask) {
-  static std::array<GType, 16> types{};
+  static std::array<GType, 32> types{};
   if (mask == 0) return BaseType();
   if (types[mask]) return types[mask];
   GTypeInfo info{};
@@ -299,7 +328,8 @@ GType TypeWith(unsigned mask) {
   } interfaces[] = {{kText, ATK_TYPE_TEXT, TextInit},
                     {kValue, ATK_TYPE_VALUE, ValueInit},
                     {kImage, ATK_TYPE_IMAGE, ImageInit},
-                    {kWindow, ATK_TYPE_WINDOW, NoInit}};
+                    {kWindow, ATK_TYPE_WINDOW, NoInit},
+                    {kAction, ATK_TYPE_ACTION, ActionInit}};
   for (const auto& i : interfaces) {
     if (!(mask & i.bit)) continue;
     GInterfaceInfo add{};
@@ -313,7 +343,8 @@ GType TypeWith(unsigned mask) {
 }  // namespace
 
 void PrepareTypes() {
-  for (Role role : {Role::Alert, Role::Dialog, Role::Label, Role::SpinButton, Role::Image, Role::Panel})
+  for (Role role : {Role::Alert, Role::Dialog, Role::Label, Role::SpinButton, Role::CheckBox,
+                    Role::Image, Role::Panel})
     g_type_class_ref(TypeWith(InterfacesOf(role)));  // kept: the types live as long as the run
 }
 

@@ -74,6 +74,7 @@ a11y::Description TCheckBox::Describe() {
   d.role = a11y::Role::CheckBox;
   d.name = ReadableText(Caption, true);
   d.states |= a11y::kCheckable;
+  d.clickable = true;
   if (checked_) d.states |= a11y::kChecked;
   return d;
 }

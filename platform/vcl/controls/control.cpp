@@ -84,6 +84,13 @@ bool TControl::AccessibleFocus() {
   return true;
 }
 
+bool TControl::AccessibleClick() {
+  TForm* form = ParentForm();
+  if (!Describe().clickable || !form || !form->Enabled()) return false;
+  Click();
+  return true;
+}
+
 bool TControl::Focused() {
   TForm* form = ParentForm();
   return form && form->ActiveControl() == this;

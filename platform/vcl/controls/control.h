@@ -81,6 +81,7 @@ class TControl : public TComponent, public a11y::Node {
   int AccessibleChildCount() override { return 0; }
   a11y::Node* AccessibleChild(int) override { return nullptr; }
   bool AccessibleFocus() override;
+  bool AccessibleClick() override;
 
  protected:
   virtual void BoundsChanged() {}

@@ -34,6 +34,7 @@ void TImage::Paint(TCanvas& canvas) {
 a11y::Description TImage::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::Image;
+  d.clickable = bool(OnClick);
   return d;
 }
 

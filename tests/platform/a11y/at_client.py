@@ -4,6 +4,7 @@ buses the tests put in the place of a desktop's.
 
   at_client.py tree                      the program's tree, one node a line
   at_client.py extents ROLE              "x y width height" on the screen of its first ROLE
+  at_client.py click TEXT                its action on the first node named or described TEXT
   at_client.py wait present|absent SECS  until the program is listed or not
   at_client.py listen SECS [KEY...]      its events while xdotool presses the keys
   at_client.py fake-status ADDRESS       org.a11y.Bus saying assistive technology
@@ -69,6 +70,16 @@ def extents(role):
     box = found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     print(box.x, box.y, box.width, box.height)
     return 0
+
+
+def click(text):
+    import pyatspi
+    app = program()
+    found = app and pyatspi.findDescendant(app, lambda n: text in (n.name, n.description))
+    if not found:
+        return 1
+    action = found.queryAction()
+    return 0 if action.nActions == 1 and action.getName(0) == "click" and action.doAction(0) else 1
 
 
 def wait(what, seconds):
@@ -150,6 +161,8 @@ def main(argv):
         return tree()
     if command == "extents":
         return extents(argv[2])
+    if command == "click":
+        return click(argv[2])
     if command == "wait":
         return wait(argv[2], float(argv[3]))
     if command == "listen":

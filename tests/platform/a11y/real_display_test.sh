@@ -93,10 +93,15 @@ check "Tab is heard as the focus moving to \"Cycle\"" \
   grep -qx 'object:state-changed:focused|check box|Cycle|1' "$work/dialog.events"
 check "Space is heard as \"Cycle\" unchecked" \
   grep -qx 'object:state-changed:checked|check box|Cycle|0' "$work/dialog.events"
+check "a reader clicks the frame preview" client click $'Click on either side to\ncycle through colors.'
+check "and \"Cycle Color\"" client click "Cycle Color"
+sleep 0.3
 xdotool key alt+F4
 sleep 0.3
-check "what the keys changed is what the dialog stores" \
-  grep -qz 't=18.*ccb=0' <(tr '\n' ' ' <"$work/dialog/tolvenar.dat")
+for stored in t=18 f=2 ccb=0 ccb2=1; do
+  check "what the keys and clicks changed is what the dialog stores: $stored" \
+    grep -qx "$stored" "$work/dialog/tolvenar.dat"
+done
 xdotool key Escape
 wait "$pid" || true
 check "the program says nothing with a reader listening" test ! -s "$work/dialog.out"

@@ -99,7 +99,15 @@ TEST_F(Described, EachControlSaysWhatItIs) {
   EXPECT_EQ(s.text, "17");
   EXPECT_EQ(s.description, "Range: 3 to 60");
 
+  EXPECT_TRUE(b.clickable);
+  EXPECT_FALSE(image->Describe().clickable);  // a picture that does nothing
+  EXPECT_FALSE(image->AccessibleClick());
+  int clicks = 0;
+  image->OnClick = [&](TObject*) { ++clicks; };
   const a11y::Description i = image->Describe();
+  EXPECT_TRUE(i.clickable);
+  EXPECT_TRUE(image->AccessibleClick());
+  EXPECT_EQ(clicks, 1);
   EXPECT_EQ(i.role, a11y::Role::Image);
   EXPECT_EQ(i.description, "Click to cycle through\nthe available bitmaps.");
   EXPECT_EQ(rule->Describe().role, a11y::Role::Separator);
