@@ -1,6 +1,8 @@
 # The system libraries the program draws and writes pictures with, as three
 # targets: tolven_sys_x11 (Xlib, XShape, RandR), tolven_sys_fonts (FreeType,
-# fontconfig) and tolven_sys_png (libpng).
+# fontconfig), tolven_sys_png (libpng), and for text in every script
+# tolven_sys_harfbuzz (HarfBuzz's headers) and tolven_sys_text (FriBidi,
+# libunibreak).
 #
 # They are linked from their archives by default: resolving a dozen shared
 # libraries costs the dynamic loader about 1.6 ms, a fifth of the program's
@@ -15,6 +17,23 @@ find_package(Fontconfig REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 
+# Text for every script: HarfBuzz is loaded at run time, and only for a text
+# that needs shaping (its headers alone are built against), since it brings
+# a shared FreeType, GLib and Graphite along; FriBidi (bidirectional text)
+# links like the others; libunibreak (line breaking) is one small shared
+# library of the C library alone, as Debian builds no archive of it.
+find_path(TOLVEN_HARFBUZZ_INCLUDE hb.h PATH_SUFFIXES harfbuzz REQUIRED)
+find_path(TOLVEN_FRIBIDI_INCLUDE fribidi.h PATH_SUFFIXES fribidi REQUIRED)
+find_path(TOLVEN_UNIBREAK_INCLUDE linebreak.h REQUIRED)
+find_library(TOLVEN_UNIBREAK NAMES unibreak REQUIRED)
+add_library(tolven_sys_harfbuzz INTERFACE)
+target_include_directories(tolven_sys_harfbuzz INTERFACE ${TOLVEN_HARFBUZZ_INCLUDE})
+target_link_libraries(tolven_sys_harfbuzz INTERFACE ${CMAKE_DL_LIBS})
+add_library(tolven_sys_text INTERFACE)
+target_include_directories(tolven_sys_text INTERFACE ${TOLVEN_FRIBIDI_INCLUDE}
+                                                     ${TOLVEN_UNIBREAK_INCLUDE})
+target_link_libraries(tolven_sys_text INTERFACE ${TOLVEN_UNIBREAK})
+
 add_library(tolven_sys_x11 INTERFACE)
 add_library(tolven_sys_fonts INTERFACE)
 add_library(tolven_sys_png INTERFACE)
@@ -24,6 +43,8 @@ if(NOT TOLVEN_STATIC_LIBS)
   target_link_libraries(tolven_sys_x11 INTERFACE X11::X11 X11::Xext X11::Xrandr)
   target_link_libraries(tolven_sys_fonts INTERFACE Freetype::Freetype Fontconfig::Fontconfig)
   target_link_libraries(tolven_sys_png INTERFACE PNG::PNG)
+  find_library(TOLVEN_FRIBIDI NAMES fribidi REQUIRED)
+  target_link_libraries(tolven_sys_text INTERFACE ${TOLVEN_FRIBIDI})
   return()
 endif()
 
@@ -43,4 +64,5 @@ target_include_directories(tolven_sys_png INTERFACE ${PNG_INCLUDE_DIRS})
 tolven_link_archives(tolven_sys_x11 Xrandr Xrender Xext X11 xcb Xau Xdmcp)
 tolven_link_archives(tolven_sys_fonts fontconfig expat freetype png16 brotlidec brotlicommon z)
 tolven_link_archives(tolven_sys_png png16 z)
+tolven_link_archives(tolven_sys_text fribidi)
 target_link_libraries(tolven_sys_png INTERFACE m)

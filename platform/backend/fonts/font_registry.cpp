@@ -1,9 +1,13 @@
 // The process-wide font cache behind FindFont: one FreeType library, one
-// fontconfig match per family and style, one sized face per request.
+// fontconfig match per family and style, one sized face per request, and the
+// fallback faces found for the characters those lack.
 #include <future>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
@@ -33,6 +37,41 @@ class Registry {
                             [] { return std::make_unique<FontConfiguration>(); })),
         library_(StartFreeType()) {}
 
+  void SetPreferences(const RenderingPreferences& preferences) { preferences_ = preferences; }
+
+  // One fontconfig sort for all the characters not yet looked up.
+  void PrepareFallbacks(const Font::Face& face, std::u32string_view codes) {
+    if (!Configuration().Loaded()) return;
+    FallbackMap& known = fallbacks_[StyleOf(face.request)];
+    std::u32string missing;
+    for (const char32_t code : codes)
+      if (!known.contains(code) && missing.find(code) == std::u32string::npos)
+        missing.push_back(code);
+    if (missing.empty()) return;
+    const std::vector<std::optional<FaceFile>> files =
+        FallbackFaces(face.request.family, face.request.bold, face.request.italic, missing,
+                      preferences_);
+    for (std::size_t i = 0; i < missing.size(); ++i) known.emplace(missing[i], files[i]);
+  }
+
+  const Font* Fallback(const Font::Face& face, char32_t code) {
+    PrepareFallbacks(face, std::u32string_view(&code, 1));
+    const FallbackMap& known = fallbacks_[StyleOf(face.request)];
+    const auto file = known.find(code);
+    if (file == known.end() || !file->second) return nullptr;
+    // Sized by the em of the font it stands in for, its lines as tall.
+    const auto key = std::make_tuple(file->second->path, file->second->index, face.em,
+                                     face.metrics.height);
+    if (auto found = fallback_fonts_.find(key); found != fallback_fonts_.end())
+      return found->second.get();
+    FontRequest request = face.request;
+    request.height = -face.em;
+    std::unique_ptr<Font::Face> opened =
+        OpenFace(library_.get(), *file->second, request, face.metrics.height);
+    std::unique_ptr<Font> font = opened ? std::make_unique<Font>(std::move(opened)) : nullptr;
+    return fallback_fonts_.emplace(key, std::move(font)).first->second.get();
+  }
+
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
@@ -46,16 +85,23 @@ class Registry {
     if (!library_ || !Configuration().Loaded()) return nullptr;
     const std::optional<FaceFile>& file = Match(request);
     if (!file) return nullptr;
-    std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request.height);
+    std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
     if (!face) return nullptr;
     return std::make_unique<Font>(std::move(face));
   }
 
   const std::optional<FaceFile>& Match(const FontRequest& request) {
-    const auto key = std::make_tuple(request.family, request.bold, request.italic);
+    const Style key = StyleOf(request);
     if (auto found = matches_.find(key); found != matches_.end()) return found->second;
-    return matches_.emplace(key, MatchFace(request.family, request.bold, request.italic))
+    return matches_
+        .emplace(key, MatchFace(request.family, request.bold, request.italic, preferences_))
         .first->second;
+  }
+
+  using Style = std::tuple<std::string, bool, bool>;
+  using FallbackMap = std::unordered_map<char32_t, std::optional<FaceFile>>;
+  static Style StyleOf(const FontRequest& request) {
+    return {request.family, request.bold, request.italic};
   }
 
   const FontConfiguration& Configuration() {
@@ -66,9 +112,12 @@ class Registry {
   std::future<std::unique_ptr<FontConfiguration>> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
-  std::map<std::tuple<std::string, bool, bool>, std::optional<FaceFile>> matches_;
-  // Declared last: its faces are released before the library.
+  RenderingPreferences preferences_;
+  std::map<Style, std::optional<FaceFile>> matches_;
+  std::map<Style, FallbackMap> fallbacks_;
+  // Declared last: their faces are released before the library.
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
+  std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<Font>> fallback_fonts_;
 };
 
 Registry& TheRegistry() {
@@ -79,6 +128,18 @@ Registry& TheRegistry() {
 }  // namespace
 
 void PrepareFonts() { TheRegistry(); }
+
+void SetRenderingPreferences(const RenderingPreferences& preferences) {
+  TheRegistry().SetPreferences(preferences);
+}
+
+void PrepareFallbackFonts(const Font::Face& face, std::u32string_view codes) {
+  TheRegistry().PrepareFallbacks(face, codes);
+}
+
+const Font* FallbackFont(const Font::Face& face, char32_t code) {
+  return TheRegistry().Fallback(face, code);
+}
 
 const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }
 

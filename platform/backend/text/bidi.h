@@ -1,0 +1,18 @@
+#pragma once
+// The Unicode Bidirectional Algorithm (FriBidi) for one paragraph.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace backend::text {
+
+// Whether any character of `text` is written right to left (or forces a
+// right-to-left embedding): only then does a paragraph need the algorithm.
+bool HasRightToLeft(std::u32string_view text);
+
+// The embedding level of each character (even: left to right, odd: right to
+// left); the paragraph's direction comes from its first strong character,
+// left to right when it has none.
+std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph);
+
+}  // namespace backend::text
