@@ -6,12 +6,38 @@
 
 namespace backend::text {
 
+namespace {
+
+bool IsRegionalIndicator(char32_t code) { return code >= 0x1F1E6 && code <= 0x1F1FF; }
+
+// The library's tables predate flags and end its text at U+FFFF (where it
+// fails an assertion): a flag's first half goes in as an ideograph and its
+// second as a combining mark, so flags break like ideographs and never in
+// two; U+FFFF as the replacement character.
+std::u32string Understood(std::u32string_view paragraph) {
+  std::u32string codes(paragraph);
+  bool second_half = false;
+  for (char32_t& code : codes) {
+    if (IsRegionalIndicator(code)) {
+      code = second_half ? U'\u0300' : U'\u2F00';
+      second_half = !second_half;
+      continue;
+    }
+    second_half = false;
+    if (code == 0xFFFF) code = U'\uFFFD';
+  }
+  return codes;
+}
+
+}  // namespace
+
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
   static std::once_flag tables;
   std::call_once(tables, init_linebreak);
   std::vector<char> breaks(paragraph.size());
-  if (!paragraph.empty())
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(paragraph.data()), paragraph.size(),
+  const std::u32string codes = Understood(paragraph);
+  if (!codes.empty())
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
                          nullptr, breaks.data());
   std::vector<bool> allowed(paragraph.size(), false);
   for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
