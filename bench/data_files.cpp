@@ -31,4 +31,12 @@ std::string DataFiles::Path(int quotes, int count) {
   return path;
 }
 
+std::string DataFiles::WithQuotation(const std::string& name, const std::string& quotation) {
+  const std::string path = folder_ + "/" + name + ".dat";
+  std::ofstream out(path, std::ios::binary);
+  out << "; benchmark data\n[config]\nr=1\nc=1\nt=5\nf=2\nface=7\n[data]\n1=" << quotation
+      << "\n";
+  return path;
+}
+
 }  // namespace bench

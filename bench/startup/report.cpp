@@ -51,7 +51,7 @@ Figure Ratio(Figure top, Figure bottom) {
 
 void PrintTarget(const char* what, Figure ratio, bool at_most, double goal) {
   const bool met = ratio && (at_most ? *ratio <= goal : *ratio >= goal);
-  std::printf("%-40s %8s  %s %.1f  %s\n", what, Show(ratio, 2).c_str(), at_most ? "<=" : ">=",
+  std::printf("%-40s %8s  %s %g  %s\n", what, Show(ratio, 2).c_str(), at_most ? "<=" : ">=",
               goal, met ? "met" : "NOT met");
 }
 
@@ -81,6 +81,17 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
   // What a whole rewrite of the large file costs; no target, only the figure.
   std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
+}
+
+void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
+                        const std::vector<const Summary*>& scripts, const Summary& xft) {
+  if (earlier_build)
+    PrintTarget("start-up tolven / earlier build (Latin)",
+                Ratio(Median(Startups(tolven)), Median(Startups(*earlier_build))), true, 1.05);
+  for (const Summary* script : scripts) {
+    const std::string what = "start-up " + script->name + " / xft";
+    PrintTarget(what.c_str(), Ratio(Median(Startups(*script)), Median(Startups(xft))), true, 1.0);
+  }
 }
 
 }  // namespace startup

@@ -18,4 +18,9 @@ void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
 
+// Quotations in other scripts against the Xft baseline, and the Latin one
+// against an earlier build of the program (when one was given).
+void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
+                        const std::vector<const Summary*>& scripts, const Summary& xft);
+
 }  // namespace startup

@@ -3,9 +3,11 @@
 // many times, interleaved, and timed from its exec until its window is mapped
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
-//   startup_bench [--display :N] [--runs N] [--warmups N]
+//   startup_bench [--display :N] [--runs N] [--warmups N] [--earlier PROGRAM]
 //
-// Without --display it starts its own Xvfb. The screen must have no window
+// Without --display it starts its own Xvfb. --earlier names another build of
+// the program (a copy of `tolven` from before a change), started beside it on
+// the same quotation. The screen must have no window
 // manager: the windows are seen as children of the root.
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ struct Options {
   std::string display;  // empty: our own Xvfb
   int runs = 30;
   int warmups = 3;
+  std::string earlier;  // another build of the program, or empty
 };
 
 std::optional<int> Count(const std::string& text, int least) {
@@ -54,6 +57,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::optional<int> count;
     if (name == "--display") {
       options.display = value;
+      continue;
+    }
+    if (name == "--earlier") {
+      options.earlier = value;
       continue;
     }
     if (name == "--runs" && (count = Count(value, 1)))
@@ -105,7 +112,7 @@ std::string FirstQuotation(const std::string& data_file) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N] [--earlier PROGRAM]\n", argv[0]);
     return 2;
   }
   std::string error;
@@ -133,13 +140,33 @@ int main(int argc, char** argv) {
   const std::string small = data.Path(25), large = data.Path(100000),
                     rewritten = data.Path(100000, 32767);
   const std::string text = FirstQuotation(small);
-  const std::vector<Subject> subjects = {
+  std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
       {"tolven (100000 quotations)", {TOLVEN_PROGRAM}, large},
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
   };
+  // Quotations that need fallback fonts: Chinese (a CJK face), Arabic
+  // (shaping and right-to-left), emoji (a colour face).
+  constexpr std::size_t kFirstScript = 5;
+  subjects.push_back({"tolven, Chinese", {TOLVEN_PROGRAM},
+                      data.WithQuotation("chinese",
+                                         "\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6"
+                                         "\u8BF4\u4E4E\uFF1F \u2014 \u5B54\u5B50")});
+  subjects.push_back({"tolven, Arabic", {TOLVEN_PROGRAM},
+                      data.WithQuotation("arabic",
+                                         "\u0627\u0637\u0644\u0628\u0648\u0627 "
+                                         "\u0627\u0644\u0639\u0644\u0645 \u0645\u0646 "
+                                         "\u0627\u0644\u0645\u0647\u062F \u0625\u0644\u0649 "
+                                         "\u0627\u0644\u0644\u062D\u062F")});
+  subjects.push_back({"tolven, emoji", {TOLVEN_PROGRAM},
+                      data.WithQuotation("emoji",
+                                         "\U0001F30D The earth has music for those who listen. "
+                                         "\U0001F3B6\U0001F33F")});
+  const std::size_t earlier_row = subjects.size();
+  if (!options->earlier.empty())
+    subjects.push_back({"earlier build (25 quotations)", {options->earlier}, small});
   const std::vector<std::string> env = ChildEnvironment(display);
   std::vector<Summary> summaries;
   for (const Subject& subject : subjects) summaries.push_back({subject.name, {}, 0});
@@ -163,5 +190,10 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  std::vector<const Summary*> scripts;
+  for (std::size_t i = kFirstScript; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
+  startup::PrintScriptTargets(summaries[0],
+                              earlier_row < summaries.size() ? &summaries[earlier_row] : nullptr,
+                              scripts, summaries[3]);
   return 0;
 }
