@@ -173,6 +173,10 @@ bool BoolOf(FcPattern* pattern, const char* object, bool otherwise) {
                                                                         : otherwise;
 }
 
+// Pictographs and flags are emoji first: a colour face that has one comes
+// before an outline face that ranks higher.
+bool PrefersColour(char32_t code) { return code >= 0x1F000 && code <= 0x1FAFF; }
+
 std::optional<FaceFile> FaceOf(FcPattern* match) {
   FcChar8* path = nullptr;
   if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
@@ -221,19 +225,27 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
   FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
   if (!sorted) return faces;
   std::vector<std::optional<FaceFile>> prepared(std::size_t(sorted->nfont));
+  const auto has = [&](int n, char32_t code) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) == FcResultMatch &&
+           FcCharSetHasChar(charset, code);
+  };
   for (std::size_t i = 0; i < codes.size(); ++i) {
+    int chosen = -1;
     for (int n = 0; n < sorted->nfont; ++n) {
-      FcCharSet* has = nullptr;
-      if (FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &has) != FcResultMatch ||
-          !FcCharSetHasChar(has, codes[i]))
-        continue;
-      if (!prepared[n]) {
-        PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[n]));
-        if (ready) prepared[n] = FaceOf(ready.get());
+      if (!has(n, codes[i])) continue;
+      if (chosen < 0) chosen = n;
+      if (!PrefersColour(codes[i]) || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
+        chosen = n;
+        break;
       }
-      faces[i] = prepared[n];
-      break;
     }
+    if (chosen < 0) continue;
+    if (!prepared[chosen]) {
+      PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[chosen]));
+      if (ready) prepared[chosen] = FaceOf(ready.get());
+    }
+    faces[i] = prepared[chosen];
   }
   FcFontSetDestroy(sorted);
   return faces;
