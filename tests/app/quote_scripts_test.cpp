@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/quote_window.h"
+#include "platform/rtl/utf8.h"
 #include "tests/support/program_fixture.h"
 
 namespace app_test {
@@ -220,6 +222,16 @@ TEST_F(QuoteScriptsTest, TheAmpersandUnderlinesAWholeCluster) {
   EXPECT_EQ(Shown("&&\xD7\xA9").Ink().right - Shown("&&\xD7\xA9").Ink().left,
             Shown("&\xD7\xA9&&").Ink().right - Shown("&\xD7\xA9&&").Ink().left)
       << "\"&&\" stays one \"&\"";
+}
+
+TEST_F(QuoteScriptsTest, AStrayBytePastTheShownPartLeavesItAsUtf8) {
+  std::string han;
+  for (int i = 0; i < 300; ++i) han += "\xE5\xAD\xA6";
+  WriteData("[config]\nr=1\n[data]\n1=" + han + "\xFF\n");
+  std::string caption;
+  Run([&] { caption = Form1->Quote->Caption(); });
+  EXPECT_EQ(caption, han.substr(0, 255 * 3)) << "255 characters, and no line breaks in front";
+  EXPECT_EQ(rtl::CharacterCount(caption), 255u);
 }
 
 }  // namespace
