@@ -25,6 +25,7 @@
 #include "platform/backend/x11/stacking.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
+#include "platform/backend/x11/xft_resources.h"
 
 namespace backend::x11 {
 namespace {
@@ -401,6 +402,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     return nullptr;
   }
   XSetErrorHandler(IgnoreError);
+  fonts::SetRenderingPreferences(XftPreferences(display.get()));
   // A held key repeats as presses without releases between them, as the
   // program's keyboard handling expects.
   XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
