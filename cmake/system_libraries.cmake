@@ -19,20 +19,20 @@ find_package(Threads REQUIRED)
 
 # Text for every script: HarfBuzz is loaded at run time, and only for a text
 # that needs shaping (its headers alone are built against), since it brings
-# a shared FreeType, GLib and Graphite along; FriBidi (bidirectional text)
-# links like the others; libunibreak (line breaking) is one small shared
-# library of the C library alone, as Debian builds no archive of it.
+# a shared FreeType, GLib and Graphite along; libunibreak (line breaking) is
+# loaded so too, for the first text in a script other than Latin, Greek or
+# Cyrillic (Debian builds no archive of it); FriBidi (bidirectional text)
+# links like the others.
 find_path(TOLVEN_HARFBUZZ_INCLUDE hb.h PATH_SUFFIXES harfbuzz REQUIRED)
 find_path(TOLVEN_FRIBIDI_INCLUDE fribidi.h PATH_SUFFIXES fribidi REQUIRED)
 find_path(TOLVEN_UNIBREAK_INCLUDE linebreak.h REQUIRED)
-find_library(TOLVEN_UNIBREAK NAMES unibreak REQUIRED)
 add_library(tolven_sys_harfbuzz INTERFACE)
 target_include_directories(tolven_sys_harfbuzz INTERFACE ${TOLVEN_HARFBUZZ_INCLUDE})
 target_link_libraries(tolven_sys_harfbuzz INTERFACE ${CMAKE_DL_LIBS})
 add_library(tolven_sys_text INTERFACE)
 target_include_directories(tolven_sys_text INTERFACE ${TOLVEN_FRIBIDI_INCLUDE}
                                                      ${TOLVEN_UNIBREAK_INCLUDE})
-target_link_libraries(tolven_sys_text INTERFACE ${TOLVEN_UNIBREAK})
+target_link_libraries(tolven_sys_text INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(tolven_sys_x11 INTERFACE)
 add_library(tolven_sys_fonts INTERFACE)

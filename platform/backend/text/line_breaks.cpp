@@ -1,8 +1,9 @@
 #include "platform/backend/text/line_breaks.h"
 
+#include <dlfcn.h>
 #include <linebreak.h>
 
-#include <mutex>
+#include <string>
 
 namespace backend::text {
 
@@ -29,17 +30,36 @@ std::u32string Understood(std::u32string_view paragraph) {
   return codes;
 }
 
+// The library is loaded on the first text that asks, so that a start
+// showing Latin text (which breaks at blanks alone) does not map it.
+struct Library {
+  decltype(&::set_linebreaks_utf32) set_linebreaks_utf32 = nullptr;
+};
+
+Library Load() {
+  Library library;
+  void* handle = dlopen("libunibreak.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return library;
+  const auto init = reinterpret_cast<decltype(&::init_linebreak)>(dlsym(handle, "init_linebreak"));
+  const auto set = reinterpret_cast<decltype(&::set_linebreaks_utf32)>(
+      dlsym(handle, "set_linebreaks_utf32"));
+  if (!init || !set) return library;
+  init();
+  library.set_linebreaks_utf32 = set;
+  return library;
+}
+
 }  // namespace
 
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
-  static std::once_flag tables;
-  std::call_once(tables, init_linebreak);
+  static const Library library = Load();
+  std::vector<bool> allowed(paragraph.size(), false);
+  if (!library.set_linebreaks_utf32) return allowed;
   std::vector<char> breaks(paragraph.size());
   const std::u32string codes = Understood(paragraph);
   if (!codes.empty())
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
-                         nullptr, breaks.data());
-  std::vector<bool> allowed(paragraph.size(), false);
+    library.set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
+                                 nullptr, breaks.data());
   for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
     allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
   return allowed;

@@ -7,7 +7,8 @@
 namespace backend::text {
 
 // For each character of one paragraph (no line breaks inside), whether a
-// line may break after it; never after the last.
+// line may break after it; never after the last. None at all where
+// libunibreak is not installed: lines then break at blanks alone.
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph);
 
 }  // namespace backend::text

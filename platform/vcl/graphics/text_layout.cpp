@@ -113,7 +113,12 @@ void WrapParagraph(const std::vector<Cell>& cells, const Paragraph& paragraph, c
   const std::size_t begin = paragraph.begin, end = paragraph.end;
   std::u32string codes;
   for (std::size_t i = begin; i < end; ++i) codes.push_back(cells[i].code);
-  const std::vector<bool> break_after = backend::text::BreakOpportunities(codes);
+  const bool other_scripts = std::any_of(codes.begin(), codes.end(), [](char32_t code) {
+    return !BreaksAtBlanksOnly(code);
+  });
+  const std::vector<bool> break_after = other_scripts
+                                            ? backend::text::BreakOpportunities(codes)
+                                            : std::vector<bool>(codes.size(), false);
   const auto breaks_before = [&](std::size_t i) {
     return break_after[i - 1 - begin] &&
            !(BreaksAtBlanksOnly(cells[i - 1].code) && BreaksAtBlanksOnly(cells[i].code));
