@@ -174,14 +174,27 @@ TEST_F(QuoteScriptsTest, ALongChineseQuotationWrapsBetweenCharacters) {
 }
 
 TEST_F(QuoteScriptsTest, EmojiAreDrawnInColour) {
-  const Picture shown = Shown("Smile \xF0\x9F\x98\x80");
-  // The navy text on grey never has more red than blue; the face is yellow.
-  bool warm = false;
-  for (const std::uint32_t pixel : shown.pixels) {
-    const int red = int(pixel >> 16 & 0xFF), blue = int(pixel & 0xFF);
-    warm = warm || red > blue + 60;
+  struct Case {
+    std::string quote;
+    bool colour;
+  } cases[] = {
+      {"Smile \xF0\x9F\x98\x80", true},               // a pictograph is an emoji
+      {"Smile \xF0\x9F\x98\x80\xEF\xB8\x8E", false},  // unless the text selector follows
+      {"I \xE2\x9D\xA4\xEF\xB8\x8F you", true},         // a heart with the emoji selector
+      {"I \xE2\x9D\xA4 you", false},                     // a plain heart is a symbol of the text
+  };
+  for (const Case& c : cases) {
+    const Picture shown = Shown(c.quote);
+    EXPECT_FALSE(shown.Ink().empty()) << c.quote;
+    // The navy text on grey never has more red than blue; the face is
+    // yellow, the heart red.
+    bool warm = false;
+    for (const std::uint32_t pixel : shown.pixels) {
+      const int red = int(pixel >> 16 & 0xFF), blue = int(pixel & 0xFF);
+      warm = warm || red > blue + 60;
+    }
+    EXPECT_EQ(warm, c.colour) << c.quote;
   }
-  EXPECT_TRUE(warm);
 }
 
 TEST_F(QuoteScriptsTest, AMixedLineDrawsEachPartInAFontThatHasIt) {

@@ -173,10 +173,6 @@ bool BoolOf(FcPattern* pattern, const char* object, bool otherwise) {
                                                                         : otherwise;
 }
 
-// Pictographs and flags are emoji first: a colour face that has one comes
-// before an outline face that ranks higher.
-bool PrefersColour(char32_t code) { return code >= 0x1F000 && code <= 0x1FAFF; }
-
 std::optional<FaceFile> FaceOf(FcPattern* match) {
   FcChar8* path = nullptr;
   if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
@@ -212,12 +208,13 @@ std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool itali
 }
 
 std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool bold,
-                                                   bool italic, std::u32string_view codes,
+                                                   bool italic,
+                                                   const std::vector<FallbackKey>& keys,
                                                    const RenderingPreferences& preferences) {
-  std::vector<std::optional<FaceFile>> faces(codes.size());
+  std::vector<std::optional<FaceFile>> faces(keys.size());
   FcCharSet* wanted = FcCharSetCreate();
   if (!wanted) return faces;
-  for (const char32_t code : codes) FcCharSetAddChar(wanted, code);
+  for (const FallbackKey& key : keys) FcCharSetAddChar(wanted, key.code);
   PatternPtr pattern = Request(family, bold, italic, preferences, wanted);
   FcCharSetDestroy(wanted);  // the pattern holds its own copy
   if (!pattern) return faces;
@@ -230,12 +227,12 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
     return FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) == FcResultMatch &&
            FcCharSetHasChar(charset, code);
   };
-  for (std::size_t i = 0; i < codes.size(); ++i) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
     int chosen = -1;
     for (int n = 0; n < sorted->nfont; ++n) {
-      if (!has(n, codes[i])) continue;
+      if (!has(n, keys[i].code)) continue;
       if (chosen < 0) chosen = n;
-      if (!PrefersColour(codes[i]) || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
+      if (!keys[i].emoji || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
         chosen = n;
         break;
       }

@@ -47,11 +47,13 @@ class FontConfiguration {
 std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool italic,
                                   const RenderingPreferences& preferences);
 
-// For each of `codes`, the face that fontconfig's fallback order (the family's
-// faces first, then every font sorted by how many of `codes` it has) offers
-// first among those that have it; nullopt where no font has it.
+// For each of `keys`, the face that fontconfig's fallback order (every font
+// sorted by how many of the characters it has, then by the family asked
+// for) offers first among those that have it, a colour face first for an
+// emoji; nullopt where no font has it.
 std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool bold,
-                                                   bool italic, std::u32string_view codes,
+                                                   bool italic,
+                                                   const std::vector<FallbackKey>& keys,
                                                    const RenderingPreferences& preferences);
 
 }  // namespace backend::fonts

@@ -92,11 +92,11 @@ std::vector<ShapedGlyph> Font::Shape(std::u32string_view text, std::size_t begin
   return glyphs;
 }
 
-void Font::PrepareFallbacks(std::u32string_view codes) const {
-  PrepareFallbackFonts(*face_, codes);
+void Font::PrepareFallbacks(const std::vector<FallbackKey>& keys) const {
+  PrepareFallbackFonts(*face_, keys);
 }
 
-const Font* Font::FallbackFor(char32_t code) const { return FallbackFont(*face_, code); }
+const Font* Font::FallbackFor(FallbackKey key) const { return FallbackFont(*face_, key); }
 
 void FillBar(const GlyphSurface& surface, int left, int top, int right, int bottom,
              std::uint32_t rgb) {

@@ -62,6 +62,15 @@ struct ShapedGlyph {
   int y_offset = 0;  // upwards
 };
 
+// A character a font lacks, as the text asks for it: `emoji` when it is to
+// be shown as an emoji (a pictograph, or a symbol with the emoji selector),
+// which a colour face serves first.
+struct FallbackKey {
+  char32_t code = 0;
+  bool emoji = false;
+  bool operator==(const FallbackKey&) const = default;
+};
+
 class Font {
  public:
   struct Face;  // FreeType state, private to the backend
@@ -98,13 +107,13 @@ class Font {
   std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t begin, std::size_t end,
                                  bool right_to_left) const;
 
-  // The fonts that fontconfig ranks first for `codes` this font lacks
+  // The fonts that fontconfig ranks first for characters this font lacks
   // (sorted by their character sets), looked up in one go and kept for the
   // run of the program; FallbackFor then answers from that store.
-  void PrepareFallbacks(std::u32string_view codes) const;
-  // The font that draws `code` in this one's place, at its size; nullptr
-  // when no installed font has it.
-  const Font* FallbackFor(char32_t code) const;
+  void PrepareFallbacks(const std::vector<FallbackKey>& keys) const;
+  // The font that draws the character in this one's place, at its size;
+  // nullptr when no installed font has it.
+  const Font* FallbackFor(FallbackKey key) const;
 
  private:
   std::unique_ptr<Face> face_;

@@ -60,7 +60,7 @@ std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file,
                                      const FontRequest& request, int line_height = 0);
 
 // The fallbacks of the registry (font_registry.cpp) for a face's request.
-void PrepareFallbackFonts(const Font::Face& face, std::u32string_view codes);
-const Font* FallbackFont(const Font::Face& face, char32_t code);
+void PrepareFallbackFonts(const Font::Face& face, const std::vector<FallbackKey>& keys);
+const Font* FallbackFont(const Font::Face& face, FallbackKey key);
 
 }  // namespace backend::fonts

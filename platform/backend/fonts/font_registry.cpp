@@ -1,6 +1,7 @@
 // The process-wide font cache behind FindFont: one FreeType library, one
 // fontconfig match per family and style, one sized face per request, and the
 // fallback faces found for the characters those lack.
+#include <algorithm>
 #include <future>
 #include <map>
 #include <optional>
@@ -40,13 +41,13 @@ class Registry {
   void SetPreferences(const RenderingPreferences& preferences) { preferences_ = preferences; }
 
   // One fontconfig sort for all the characters not yet looked up.
-  void PrepareFallbacks(const Font::Face& face, std::u32string_view codes) {
+  void PrepareFallbacks(const Font::Face& face, const std::vector<FallbackKey>& keys) {
     if (!Configuration().Loaded()) return;
     FallbackMap& known = fallbacks_[StyleOf(face.request)];
-    std::u32string missing;
-    for (const char32_t code : codes)
-      if (!known.contains(code) && missing.find(code) == std::u32string::npos)
-        missing.push_back(code);
+    std::vector<FallbackKey> missing;
+    for (const FallbackKey& key : keys)
+      if (!known.contains(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
+        missing.push_back(key);
     if (missing.empty()) return;
     const std::vector<std::optional<FaceFile>> files =
         FallbackFaces(face.request.family, face.request.bold, face.request.italic, missing,
@@ -54,22 +55,22 @@ class Registry {
     for (std::size_t i = 0; i < missing.size(); ++i) known.emplace(missing[i], files[i]);
   }
 
-  const Font* Fallback(const Font::Face& face, char32_t code) {
-    PrepareFallbacks(face, std::u32string_view(&code, 1));
+  const Font* Fallback(const Font::Face& face, FallbackKey key) {
+    PrepareFallbacks(face, {key});
     const FallbackMap& known = fallbacks_[StyleOf(face.request)];
-    const auto file = known.find(code);
+    const auto file = known.find(key);
     if (file == known.end() || !file->second) return nullptr;
     // Sized by the em of the font it stands in for, its lines as tall.
-    const auto key = std::make_tuple(file->second->path, file->second->index, face.em,
-                                     face.metrics.height);
-    if (auto found = fallback_fonts_.find(key); found != fallback_fonts_.end())
+    const auto sized = std::make_tuple(file->second->path, file->second->index, face.em,
+                                       face.metrics.height);
+    if (auto found = fallback_fonts_.find(sized); found != fallback_fonts_.end())
       return found->second.get();
     FontRequest request = face.request;
     request.height = -face.em;
     std::unique_ptr<Font::Face> opened =
         OpenFace(library_.get(), *file->second, request, face.metrics.height);
     std::unique_ptr<Font> font = opened ? std::make_unique<Font>(std::move(opened)) : nullptr;
-    return fallback_fonts_.emplace(key, std::move(font)).first->second.get();
+    return fallback_fonts_.emplace(sized, std::move(font)).first->second.get();
   }
 
   const Font* Find(const FontRequest& request) {
@@ -99,7 +100,12 @@ class Registry {
   }
 
   using Style = std::tuple<std::string, bool, bool>;
-  using FallbackMap = std::unordered_map<char32_t, std::optional<FaceFile>>;
+  struct KeyHash {
+    std::size_t operator()(const FallbackKey& key) const {
+      return std::hash<char32_t>()(key.code) * 2 + key.emoji;
+    }
+  };
+  using FallbackMap = std::unordered_map<FallbackKey, std::optional<FaceFile>, KeyHash>;
   static Style StyleOf(const FontRequest& request) {
     return {request.family, request.bold, request.italic};
   }
@@ -133,12 +139,12 @@ void SetRenderingPreferences(const RenderingPreferences& preferences) {
   TheRegistry().SetPreferences(preferences);
 }
 
-void PrepareFallbackFonts(const Font::Face& face, std::u32string_view codes) {
-  TheRegistry().PrepareFallbacks(face, codes);
+void PrepareFallbackFonts(const Font::Face& face, const std::vector<FallbackKey>& keys) {
+  TheRegistry().PrepareFallbacks(face, keys);
 }
 
-const Font* FallbackFont(const Font::Face& face, char32_t code) {
-  return TheRegistry().Fallback(face, code);
+const Font* FallbackFont(const Font::Face& face, FallbackKey key) {
+  return TheRegistry().Fallback(face, key);
 }
 
 const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }

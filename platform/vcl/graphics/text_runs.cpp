@@ -48,24 +48,42 @@ bool NeedsShaping(char32_t code) {
                      [&](const Range& r) { return code >= r.first && code <= r.last; });
 }
 
+constexpr char32_t kTextSelector = 0xFE0E, kEmojiSelector = 0xFE0F;
+
+// Pictographs are emoji unless the text selector follows; other symbols
+// only with the emoji selector (U+2764 U+FE0F, a red heart).
+bool IsEmoji(const std::vector<Cell>& cells, std::size_t i, std::size_t end) {
+  const char32_t next = i + 1 < end ? cells[i + 1].code : 0;
+  if (next == kEmojiSelector) return true;
+  return cells[i].code >= 0x1F000 && cells[i].code <= 0x1FAFF && next != kTextSelector;
+}
+
 // The font of each cell: the font asked for where it has the character,
-// else the fallback fontconfig ranks first for it; a mark, joiner or
-// selector stays in the font of the character it belongs to. What no font
-// has is left to the font asked for, which draws its box.
+// else the fallback fontconfig ranks first for it (an emoji looks for a
+// colour face even where the font asked for has an outline of it); a mark,
+// joiner or selector stays in the font of the character it belongs to. What
+// no font has is left to the font asked for, which draws its box.
 std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cells,
                                  std::size_t begin, std::size_t end) {
-  std::u32string missing;
+  const auto seeks_fallback = [&](std::size_t i) {
+    const char32_t code = cells[i].code;
+    if (IsControl(code)) return false;
+    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner))
+      return false;
+    return !font.Covers(code) || IsEmoji(cells, i, end);
+  };
+  std::vector<backend::fonts::FallbackKey> missing;
   for (std::size_t i = begin; i < end; ++i)
-    if (!IsControl(cells[i].code) && !font.Covers(cells[i].code))
-      missing.push_back(cells[i].code);
+    if (seeks_fallback(i)) missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
   if (!missing.empty()) font.PrepareFallbacks(missing);
   std::vector<const Font*> fonts(end - begin, &font);
   for (std::size_t i = begin; i < end; ++i) {
     const char32_t code = cells[i].code;
     if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner)) {
       fonts[i - begin] = fonts[i - 1 - begin];
-    } else if (!IsControl(code) && !font.Covers(code)) {
-      if (const Font* fallback = font.FallbackFor(code)) fonts[i - begin] = fallback;
+    } else if (seeks_fallback(i)) {
+      if (const Font* fallback = font.FallbackFor({code, IsEmoji(cells, i, end)}))
+        fonts[i - begin] = fallback;
     }
   }
   return fonts;
