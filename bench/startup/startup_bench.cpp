@@ -3,11 +3,15 @@
 // many times, interleaved, and timed from its exec until its window is mapped
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
-//   startup_bench [--display :N] [--runs N] [--warmups N] [--earlier PROGRAM]
+//   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
+//                 [--earlier PROGRAM]
 //
-// Without --display it starts its own Xvfb. --earlier names another build of
-// the program (a copy of `tolven` from before a change), started beside it on
-// the same quotation. The screen must have no window
+// Without --display it starts its own Xvfb. The program linked from the
+// libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside the shared one
+// when it is built: by default the one in the build folder's sibling
+// "-static" (scripts/check makes build-static/ beside build/). --earlier names
+// another build of the program (a copy of `tolven` from before a change),
+// started beside it on the same quotation. The screen must have no window
 // manager: the windows are seen as children of the root.
 #include <unistd.h>
 
@@ -36,6 +40,7 @@ using startup::Summary;
 
 struct Options {
   std::string display;  // empty: our own Xvfb
+  std::string static_program = TOLVEN_STATIC_PROGRAM;
   int runs = 30;
   int warmups = 3;
   std::string earlier;  // another build of the program, or empty
@@ -55,8 +60,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
     std::optional<int> count;
-    if (name == "--display") {
-      options.display = value;
+    if (name == "--display" || name == "--static") {
+      (name == "--display" ? options.display : options.static_program) = value;
       continue;
     }
     if (name == "--earlier") {
@@ -112,7 +117,10 @@ std::string FirstQuotation(const std::string& data_file) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N] [--earlier PROGRAM]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--display :N] [--runs N] [--warmups N] [--static PROGRAM]"
+                 " [--earlier PROGRAM]\n",
+                 argv[0]);
     return 2;
   }
   std::string error;
@@ -147,9 +155,15 @@ int main(int argc, char** argv) {
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
   };
+  const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
+  if (with_static)
+    subjects.push_back({"tolven static (25)", {options->static_program}, small});
+  else
+    std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
+                 options->static_program.c_str());
   // Quotations that need fallback fonts: Chinese (a CJK face), Arabic
   // (shaping and right-to-left), emoji (a colour face).
-  constexpr std::size_t kFirstScript = 5;
+  const std::size_t first_script = subjects.size();
   subjects.push_back({"tolven, Chinese", {TOLVEN_PROGRAM},
                       data.WithQuotation("chinese",
                                          "\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6"
@@ -189,9 +203,10 @@ int main(int argc, char** argv) {
   }
   startup::PrintTable(summaries);
   std::printf("\n");
-  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
+                        with_static ? &summaries[5] : nullptr);
   std::vector<const Summary*> scripts;
-  for (std::size_t i = kFirstScript; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
+  for (std::size_t i = first_script; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
   startup::PrintScriptTargets(summaries[0],
                               earlier_row < summaries.size() ? &summaries[earlier_row] : nullptr,
                               scripts, summaries[3]);

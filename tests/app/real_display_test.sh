@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program on a real X server, looked at and driven as a user would:
 # with no display at all, on a bare server, and under a window manager.
-#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   real_display_test.sh PROGRAM HELP_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 
@@ -44,6 +44,14 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   check "$label: has the keyboard focus" test "$(xdotool getwindowfocus)" = "$window"
   check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)
   check "$label: asks for no decoration" grep -q "0x2, 0x0, 0x0" <(xprop -id "$window" _MOTIF_WM_HINTS)
+  check "$label: asks for no taskbar button and no pager entry" \
+    grep -q "_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER" <(xprop -id "$window" _NET_WM_STATE)
+  local owner
+  owner=$(xprop -id "$window" _NET_WM_PID | awk '{print $NF}')
+  check "$label: names its process ($owner)" test "$(readlink "/proc/$owner/exe")" = "$work/$label/tolven"
+  check "$label: and its machine" grep -qx "WM_CLIENT_MACHINE(STRING) = \"$(hostname)\"" \
+    <(xprop -id "$window" WM_CLIENT_MACHINE)
+  check "$label: xdotool finds it by the process" grep -qx "$window" <(xdotool search --pid "$owner")
   if wmctrl -m >/dev/null 2>&1; then
     check "$label: the window manager added no frame" \
       grep -q "= 0, 0, 0, 0" <(xprop -id "$window" _NET_FRAME_EXTENTS)
@@ -69,7 +77,9 @@ look_at_quote_window() {  # look_at_quote_window LABEL
     for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
     sleep 0.3
     check "$label: F1, even held, starts the viewer once, at topic 1000" \
-      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar.html#1000"
+      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar-1000.html"
+    check "$label: which is the quote window's own page" \
+      test "$(cat "$work/opened" 2>/dev/null)" = "Tolvenar Help: The quote window"
   fi
   wait "$pid"
   local took=$(($(cat "$work/$label.ended") - started))

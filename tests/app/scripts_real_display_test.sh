@@ -2,9 +2,9 @@
 # Quotations in other scripts on a real X server: a mixed quotation (Hebrew,
 # Chinese, emoji) shows in colour and wraps inside the balloon, and the
 # desktop's Xft settings are honoured (no anti-aliasing when it says so).
-#   scripts_real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   scripts_real_display_test.sh PROGRAM HELP_PAGES SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 

@@ -121,7 +121,7 @@ class X11Backend final : public Backend {
         // Read by a window manager when it takes the window on; once the
         // window is managed the property is the manager's, and withdrawing
         // it clears it, so it is set afresh for every mapping.
-        if (w->stay_on_top) SetAboveState(d, atoms_, w->xid);
+        SetInitialState(d, atoms_, w->xid, w->kind, w->stay_on_top);
         if (w->kind == WindowKind::Popup) TakeBackdrop(*w);
         XMapRaised(d, w->xid);
       } else {

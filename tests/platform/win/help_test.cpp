@@ -9,22 +9,31 @@
 namespace win {
 namespace {
 
-TEST(Help, AHelpFileIsTheLowerCasePageBesideTheProgram) {
-  const std::filesystem::path page =
-      std::filesystem::path(GetModuleFileName()).parent_path() / "helptest.html";
-  std::filesystem::remove(page);
-  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP"), std::nullopt);  // not installed
-  test_support::WriteBytes(page.string(), "<html></html>");
-  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP"), page.string());
-  EXPECT_EQ(InstalledHelpPage("HelpTest.hlp"), page.string());
-  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\"), std::nullopt);
-  std::filesystem::remove(page);
+// Each topic has a page of its own, "name-topic.html": beside the program,
+// else in the installed program's data folder.
+TEST(Help, ATopicIsALowerCasePageBesideTheProgramOrInstalled) {
+  namespace fs = std::filesystem;
+  const fs::path beside = fs::path(GetModuleFileName()).parent_path() / "helptest-1000.html";
+  const fs::path installed = fs::path(InstalledDataFolder()) / "helptest-1000.html";
+  fs::remove(beside);
+  fs::remove(installed);
+  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP", 1000), std::nullopt);  // not installed
+  fs::create_directories(installed.parent_path());
+  test_support::WriteBytes(installed.string(), "<html></html>");
+  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP", 1000), installed.string());
+  test_support::WriteBytes(beside.string(), "<html></html>");
+  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP", 1000), beside.string());
+  EXPECT_EQ(InstalledHelpPage("HelpTest.hlp", 1000), beside.string());
+  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\HELPTEST.HLP", 1002), std::nullopt);  // no such topic
+  EXPECT_EQ(InstalledHelpPage("C:\\ANY\\", 1000), std::nullopt);
+  fs::remove(beside);
+  fs::remove(installed);
 }
 
-TEST(Help, TheAddressEscapesThePathAndNamesTheTopic) {
-  EXPECT_EQ(HelpAddress("/opt/tolvenar/tolvenar.html", 1000),
-            "file:///opt/tolvenar/tolvenar.html#1000");
-  EXPECT_EQ(HelpAddress("/a b/\xC3\xBC#?.html", 1002), "file:///a%20b/%C3%BC%23%3F.html#1002");
+TEST(Help, TheAddressEscapesThePathAndNeedsNoFragment) {
+  EXPECT_EQ(HelpAddress("/usr/share/tolvenar/tolvenar-1000.html"),
+            "file:///usr/share/tolvenar/tolvenar-1000.html");
+  EXPECT_EQ(HelpAddress("/a b/\xC3\xBC#?.html"), "file:///a%20b/%C3%BC%23%3F.html");
 }
 
 TEST(Help, OnlyTheContextCommandOpensAnything) {
