@@ -6,13 +6,14 @@
 
 namespace backend::text {
 
-// Whether any character of `text` is written right to left (or forces a
-// right-to-left embedding): only then does a paragraph need the algorithm.
+// Whether any character of `text` is of a right-to-left script (or starts a
+// right-to-left stretch): only then does a paragraph need the algorithm.
 bool HasRightToLeft(std::u32string_view text);
 
 // The embedding level of each character (even: left to right, odd: right to
 // left); the paragraph's direction comes from its first strong character,
-// left to right when it has none.
+// left to right when it has none. All left to right where FriBidi is not
+// installed.
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph);
 
 }  // namespace backend::text
