@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <thread>
 
 #include "platform/win/directories.h"
 
@@ -21,22 +22,20 @@ bool IsUnreserved(unsigned char c) {
   return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-// Starts the viewer in a grandchild, so that it is never waited for and
-// leaves no zombie behind.
+// Starts the viewer straight from this process (fork is not safe in a
+// program with threads), without a shell, and reaps it on a thread of its
+// own when it ends, so the program never waits for it and no zombie stays.
 bool StartDetached(const std::string& program, const std::string& argument) {
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
-                    nullptr};
-    pid_t viewer;
-    ::_exit(::posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? 0
-                                                                                            : 1);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
+                  nullptr};
+  pid_t viewer = 0;
+  if (::posix_spawnp(&viewer, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    return false;
+  std::thread([viewer] {
+    while (::waitpid(viewer, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 }  // namespace
