@@ -95,6 +95,11 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               Show(Ratio(Median(PeakRss(*tolven_static)), Median(PeakRss(tolven))), 2).c_str());
 }
 
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
+  PrintTarget("start-up tolven(scale 2) / tolven(25)",
+              Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
+}
+
 void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
                         const std::vector<const Summary*>& scripts, const Summary& xft) {
   if (earlier_build)

@@ -19,6 +19,8 @@ void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
                   const Summary* tolven_static);
+// Start-up at device scale 2 against scale 1.
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 
 // Quotations in other scripts against the Xft baseline, and the Latin one
 // against an earlier build of the program (when one was given).

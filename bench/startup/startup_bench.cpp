@@ -6,13 +6,14 @@
 //   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
 //                 [--earlier PROGRAM]
 //
-// Without --display it starts its own Xvfb. The program linked from the
-// libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside the shared one
-// when it is built: by default the one in the build folder's sibling
-// "-static" (scripts/check makes build-static/ beside build/). --earlier names
-// another build of the program (a copy of `tolven` from before a change),
-// started beside it on the same quotation. The screen must have no window
-// manager: the windows are seen as children of the root.
+// Without --display it starts its own Xvfb, of 2048 x 1536 so that device
+// scale 2 fits (on a smaller display that row runs at scale 1). The program
+// linked from the libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside
+// the shared one when it is built: by default the one in the build folder's
+// sibling "-static" (scripts/check makes build-static/ beside build/). The
+// screen must have no window manager: the windows are seen as children of
+// the root. --earlier names another build of the program (a copy of `tolven`
+// from before a change), started beside it on the same quotation.
 #include <unistd.h>
 
 #include <charconv>
@@ -83,7 +84,7 @@ std::vector<std::string> ChildEnvironment(const std::string& display) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry)
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "LANG=", 5) != 0 &&
-        std::strncmp(*entry, "LC_ALL=", 7) != 0)
+        std::strncmp(*entry, "LC_ALL=", 7) != 0 && std::strncmp(*entry, "GDK_SCALE=", 10) != 0)
       env.emplace_back(*entry);
   env.push_back("DISPLAY=" + display);
   env.push_back("LANG=C.UTF-8");
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
+      // A dense screen: every window at twice its size each way.
+      {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
   };
   const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
   if (with_static)
@@ -204,7 +207,8 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
-                        with_static ? &summaries[5] : nullptr);
+                        with_static ? &summaries[6] : nullptr);
+  startup::PrintScaleTarget(summaries[0], summaries[5]);
   std::vector<const Summary*> scripts;
   for (std::size_t i = first_script; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
   startup::PrintScriptTargets(summaries[0],

@@ -4,6 +4,7 @@
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <array>
@@ -123,7 +124,9 @@ void CopyScaledColour(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
   }
 }
 
-Glyph Render(const Font::Face& face, FT_UInt index) {
+// At the face's active size; a colour bitmap is shrunk to the line height,
+// times `scale`.
+Glyph Render(const Font::Face& face, FT_UInt index, int scale) {
   Glyph glyph;
   FT_Face ft = face.ft.get();
   const bool colour = face.bitmap_scale > 0;
@@ -131,18 +134,18 @@ Glyph Render(const Font::Face& face, FT_UInt index) {
   if (FT_Load_Glyph(ft, index, flags) != 0) return glyph;
   FT_GlyphSlot slot = ft->glyph;
   if (face.file.embolden && !colour) FT_GlyphSlot_Embolden(slot);
-  const double scale = colour ? face.bitmap_scale : 1.0;
-  glyph.advance = colour ? int(std::lround(slot->advance.x / 64.0 * scale))
+  const double factor = colour ? face.bitmap_scale * scale : 1.0;
+  glyph.advance = colour ? int(std::lround(slot->advance.x / 64.0 * factor))
                          : int((slot->advance.x + 32) >> 6);
   const FT_Render_Mode mode =
       face.file.rasterising.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pitch < 0) return glyph;
-  glyph.left = int(std::lround(slot->bitmap_left * scale));
-  glyph.top = int(std::lround(slot->bitmap_top * scale));
+  glyph.left = int(std::lround(slot->bitmap_left * factor));
+  glyph.top = int(std::lround(slot->bitmap_top * factor));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
-    if (bitmap.width > 0 && bitmap.rows > 0) CopyScaledColour(bitmap, scale, glyph);
+    if (bitmap.width > 0 && bitmap.rows > 0) CopyScaledColour(bitmap, factor, glyph);
     return glyph;
   }
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
@@ -168,9 +171,29 @@ bool SelectLargestStrike(FT_Face face) {
 Font::Face::Face() = default;
 Font::Face::~Face() = default;
 
-const Glyph& Font::Face::GlyphAt(std::uint32_t index) {
-  if (auto found = glyphs.find(index); found != glyphs.end()) return found->second;
-  return glyphs.emplace(index, Render(*this, index)).first->second;
+const Glyph& Font::Face::GlyphAt(std::uint32_t index, int scale) {
+  if (scale <= 1) {
+    if (auto found = glyphs.find(index); found != glyphs.end()) return found->second;
+    return glyphs.emplace(index, Render(*this, index, 1)).first->second;
+  }
+  Enlarged& at_scale = enlarged[scale];
+  if (auto found = at_scale.glyphs.find(index); found != at_scale.glyphs.end())
+    return found->second;
+  if (bitmap_scale > 0)
+    return at_scale.glyphs.emplace(index, Render(*this, index, scale)).first->second;
+  FT_Size own = ft->size;
+  if (!at_scale.size && FT_New_Size(ft.get(), &at_scale.size) == 0) {
+    FT_Activate_Size(at_scale.size);
+    FT_Set_Pixel_Sizes(ft.get(), 0, FT_UInt(em * scale));
+  }
+  // Without a size of its own (FreeType out of memory) the glyph stays empty.
+  Glyph glyph;
+  if (at_scale.size) {
+    FT_Activate_Size(at_scale.size);
+    glyph = Render(*this, index, scale);
+    FT_Activate_Size(own);
+  }
+  return at_scale.glyphs.emplace(index, std::move(glyph)).first->second;
 }
 
 std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file,
