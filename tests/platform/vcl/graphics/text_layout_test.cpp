@@ -335,4 +335,29 @@ TEST(DrawTextBox, BadInputDrawsSomethingSensible) {
   EXPECT_FALSE(box.Ink().empty());
 }
 
+// At a device scale the fallback faces, the shaped runs and the colour emoji
+// are rasterised larger in the same layout, as Latin text is.
+TEST(DrawTextBox, OtherScriptsScaleWithTheDevice) {
+  const std::string texts[] = {
+      "\xE5\xAD\xA6\xE8\x80\x8C",                    // Chinese
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",            // Arabic, shaped
+      "\xF0\x9F\x98\x80",                             // a colour emoji
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    GlyphBuffer plain(100, 30), dense(200, 60);
+    Draw(plain, text, {10, 5, 100, 30}, 0);
+    backend::fonts::GlyphSurface surface = dense.Surface(0, 0, 100, 30);
+    surface.scale = 2;
+    TRect rect{10, 5, 100, 30};
+    vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, text, rect, 0);
+    const test::InkBox small = plain.Ink(), large = dense.Ink();
+    ASSERT_FALSE(small.empty());
+    EXPECT_NEAR(large.left, 2 * small.left, 2);
+    EXPECT_NEAR(large.right, 2 * small.right, 3);
+    EXPECT_NEAR(large.top, 2 * small.top, 3);
+    EXPECT_NEAR(large.bottom, 2 * small.bottom, 3);
+  }
+}
+
 }  // namespace
