@@ -22,6 +22,10 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Names and values are C texts to the callers: a NUL ends them. After a
+// power cut a file's tail may be NUL-filled right after a value.
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
 std::string_view Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
@@ -110,7 +114,7 @@ Meaning Classify(std::string_view text, const Line& line) {
   }
   const std::size_t eq = s.find('=');
   if (eq == std::string_view::npos) return {};
-  return {Kind::kEntry, Trim(s.substr(0, eq)), Unquote(Trim(s.substr(eq + 1)))};
+  return {Kind::kEntry, Trim(UpToNul(s.substr(0, eq))), Unquote(Trim(UpToNul(s.substr(eq + 1))))};
 }
 
 // The cheap test that most lines of a long file need: only a section header
@@ -140,8 +144,11 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
+// A key of blanks names no entry, so that a line "=x" is never taken for it.
 ValueSearch::ValueSearch(std::string_view section, std::string_view key)
-    : section_(Trim(section)), key_(Trim(key)) {}
+    : section_(Trim(section)) {
+  if (const std::string_view k = Trim(key); !k.empty()) key_ = k;
+}
 
 ValueSearch::ValueSearch(std::string_view section) : section_(Trim(section)) {}
 
@@ -152,7 +159,6 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
     // The first bytes of a mark alone do not tell a mark from a line.
     if (text.size() < kByteOrderMark.size() && !at_end) return Result::kNeedMore;
     taken_ = MarkLength(text);
-    open_tail_ = taken_ > 0;
     at_start_ = false;
   }
   const auto place = [&](const Line& line) {
@@ -198,16 +204,13 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
   return search.value();
 }
 
-// An empty key names no entry, so that a line "=x" is never taken for it.
 EditSearch EditSearch::SetValue(std::string_view section, std::string_view key,
                                 std::string_view value) {
-  const std::string_view k = Trim(key);
-  return {Goal::kSet, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, value};
+  return {Goal::kSet, ValueSearch(section, key), Trim(key), value};
 }
 
 EditSearch EditSearch::RemoveEntry(std::string_view section, std::string_view key) {
-  const std::string_view k = Trim(key);
-  return {Goal::kRemoveEntry, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, {}};
+  return {Goal::kRemoveEntry, ValueSearch(section, key), Trim(key), {}};
 }
 
 EditSearch EditSearch::RemoveSection(std::string_view section) {

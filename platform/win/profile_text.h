@@ -6,7 +6,8 @@
 // Reading conventions: section and key names match without regard to ASCII
 // letter case, with blanks around them trimmed (also inside the brackets);
 // blanks around a value are trimmed and a value quoted with the same mark at
-// both ends (' or ") loses the marks; a line whose first non-blank character
+// both ends (' or ") loses the marks; a key and a value end at their first
+// NUL, as C texts do; a key of only blanks names no entry; a line whose first non-blank character
 // is ";" is a comment; a line without "=" is no entry; the first of two equal
 // keys wins, and only the first of two equal sections is searched; entries
 // before any section belong to none. CRLF, LF and lone CR all end a line, and

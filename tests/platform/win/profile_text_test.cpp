@@ -12,6 +12,7 @@ namespace {
 using win::profile::Edit;
 using win::profile::ValueSearch;
 using Found = std::optional<std::string>;
+using namespace std::string_literals;
 
 Found Copy(std::optional<std::string_view> value) {
   return value ? Found(*value) : std::nullopt;
@@ -86,8 +87,12 @@ TEST(ProfileText, ReadingConventions) {
       {"section without closing bracket", "[s\nk=1\n", "s", "k", "1"},
       {"text after the closing bracket", "[s] junk\nk=1\n", "s", "k", "1"},
       {"equals in the value", "[s]\nk=a=b\n", "s", "k", "a=b"},
-      {"NUL bytes in other lines", std::string("[s]\nx=\0\0\nk=1\n", 13), "s", "k", "1"},
+      {"NUL bytes in other lines", "[s]\nx=\0\0\nk=1\n"s, "s", "k", "1"},
       {"empty text", "", "s", "k", std::nullopt},
+      {"value ends at a NUL (a NUL-filled tail)", "[s]\nk=12\0\0\0"s, "s", "k", "12"},
+      {"value cut at a NUL, then trimmed and unquoted", "[s]\nk= \"a\" \0x\n"s, "s", "k", "a"},
+      {"key ends at a NUL", "[s]\nk\0junk=1\n"s, "s", "k", "1"},
+      {"blank key names no entry", "[s]\n=x\n", "s", " ", std::nullopt},
   };
   for (const ReadCase& c : cases) {
     EXPECT_EQ(Copy(win::profile::FindValue(c.text, c.section, c.key)), c.value) << c.name;
@@ -163,8 +168,11 @@ TEST(ProfileText, SetChangesOnlyTheNamedEntry) {
        "[data]\n1=a\n[config]\nr=5\n"},
       {"new section in a CRLF file", "[data]\r\n1=a\r\n", "[data]\r\n1=a\r\n[config]\r\nr=5\r\n"},
       {"empty file", "", "[config]\nr=5\n"},
-      {"junk and NUL bytes kept", std::string("\x01\x02junk\n\0\n[config]\nr=1\n", 22),
-       std::string("\x01\x02junk\n\0\n[config]\nr=5\n", 22)},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "\xEF\xBB\xBF[config]\nr=5\n"},
+      {"NUL tail after the value: the line is rewritten, the NULs after it stay",
+       "[config]\nr=4\0\0\n\0\0"s, "[config]\nr=5\n\0\0"s},
+      {"junk and NUL bytes kept", "\x01\x02junk\n\0\n[config]\nr=1\n"s,
+       "\x01\x02junk\n\0\n[config]\nr=5\n"s},
       {"only the first equal key changes", "[config]\nr=1\nr=2\n", "[config]\nr=5\nr=2\n"},
       {"byte-order mark kept", "\xEF\xBB\xBF[config]\nr=1\n", "\xEF\xBB\xBF[config]\nr=5\n"},
   };
@@ -174,7 +182,8 @@ TEST(ProfileText, SetChangesOnlyTheNamedEntry) {
 }
 
 TEST(ProfileText, EqualValueIsNoChange) {
-  for (const char* text : {"[config]\nr=5\n", "[config]\n r = 5 \n", "[config]\nr='5'\n"})
+  for (const std::string& text : {std::string("[config]\nr=5\n"), std::string("[config]\n r = 5 \n"),
+                                 std::string("[config]\nr='5'\n"), "[config]\nr=5\0\0"s})
     EXPECT_FALSE(win::profile::SetValue(text, "config", "r", "5")) << text;
 }
 
