@@ -1,7 +1,6 @@
 #include "platform/win/profile_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "platform/win/profile_fd.h"
 #include "platform/win/profile_lock.h"
 #include "platform/win/profile_target.h"
+#include "platform/win/termination_deferred.h"
 
 namespace win::profile {
 namespace {
@@ -138,24 +138,6 @@ bool MayWrite(const WriteTarget& target, const struct stat& st) {
   return (st.st_mode & 0222) != 0 &&
          ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
-
-// While the temporary file has a name, termination signals wait, so that a
-// SIGTERM cannot leave it behind; they arrive once it is renamed or removed.
-class TerminationDeferred {
- public:
-  TerminationDeferred() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
-    ::sigprocmask(SIG_BLOCK, &set, &before_);
-  }
-  ~TerminationDeferred() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  TerminationDeferred(const TerminationDeferred&) = delete;
-  TerminationDeferred& operator=(const TerminationDeferred&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 // Names for the temporary file: first a fixed one, which a leftover of a
 // killed writer holds and the next writer (under the lock) takes back; then

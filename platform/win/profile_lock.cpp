@@ -61,6 +61,7 @@ const WriteTarget* active_target = nullptr;
 
 std::optional<LockFile> LockFile::Take(int folder, const std::string& name,
                                        std::chrono::milliseconds wait) {
+  TerminationDeferred deferred;
   const std::string lock_name = SideName(name, ".lock");
   const Clock::time_point deadline = Clock::now() + wait;
   std::chrono::milliseconds pause{1};
@@ -100,20 +101,24 @@ std::optional<LockFile> LockFile::Take(int folder, const std::string& name,
     // The holder before us removed the file as it let go: lock the next one.
     struct stat now {};
     if (::fstatat(folder, lock_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, st))
-      return LockFile(folder, lock_name, std::move(fd));
+      return LockFile(std::move(deferred), folder, lock_name, std::move(fd));
   }
   return std::nullopt;
 }
 
-LockFile::LockFile(int folder, std::string lock_name, Fd fd)
-    : folder_(folder), lock_name_(std::move(lock_name)), fd_(std::move(fd)) {}
+LockFile::LockFile(TerminationDeferred deferred, int folder, std::string lock_name, Fd fd)
+    : deferred_(std::move(deferred)), folder_(folder), lock_name_(std::move(lock_name)),
+      fd_(std::move(fd)) {}
 
 LockFile::LockFile(LockFile&& other) noexcept
-    : folder_(other.folder_), lock_name_(std::move(other.lock_name_)), fd_(std::move(other.fd_)) {}
+    : deferred_(std::move(other.deferred_)), folder_(other.folder_),
+      lock_name_(std::move(other.lock_name_)), fd_(std::move(other.fd_)) {}
 
 LockFile& LockFile::operator=(LockFile&& other) noexcept {
   if (this != &other) {
     Release();
+    if (other.deferred_) deferred_.emplace(std::move(*other.deferred_));
+    other.deferred_.reset();
     folder_ = other.folder_;
     lock_name_ = std::move(other.lock_name_);
     fd_ = std::move(other.fd_);
@@ -124,6 +129,7 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept {
 void LockFile::Release() {
   if (fd_.ok()) ::unlinkat(folder_, lock_name_.c_str(), 0);
   fd_ = Fd();
+  deferred_.reset();
 }
 
 WriteLock::WriteLock(const std::string& path) : target_(ResolveWriteTarget(path)) {

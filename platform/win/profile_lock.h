@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include "platform/win/profile_target.h"
+#include "platform/win/termination_deferred.h"
 
 namespace win::profile {
 
@@ -36,8 +37,9 @@ class LockFile {
   ~LockFile() { Release(); }
 
  private:
-  LockFile(int folder, std::string lock_name, Fd fd);
+  LockFile(TerminationDeferred deferred, int folder, std::string lock_name, Fd fd);
   void Release();
+  std::optional<TerminationDeferred> deferred_;  // from before the file is made until it is gone
   int folder_;
   std::string lock_name_;
   Fd fd_;
