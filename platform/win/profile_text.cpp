@@ -1,6 +1,7 @@
 #include "platform/win/profile_text.h"
 
 #include <cstring>
+#include <utility>
 
 namespace win::profile {
 namespace {
@@ -32,7 +33,8 @@ std::string_view Unquote(std::string_view v) {
   return v;
 }
 
-enum class Kind { kOther, kSection, kEntry };
+using Meaning = ValueSearch::Meaning;
+using Kind = Meaning::Kind;
 
 // One line: [begin, content_end) is its text, [content_end, end) its line end.
 struct Line {
@@ -94,19 +96,12 @@ bool EndIsOpen(std::string_view text, const Line& line) {
          (text[line.content_end] == '\r' && line.content_end + 1 == text.size());
 }
 
-// What a line holds. Names are trimmed; a value is trimmed and unquoted.
-struct Meaning {
-  Kind kind = Kind::kOther;
-  std::string_view name;
-  std::string_view value;
-};
-
 std::string_view TextOf(std::string_view text, const Line& line) {
   return text.substr(line.begin, line.content_end - line.begin);
 }
 
-Meaning Classify(std::string_view text, const Line& line) {
-  std::string_view s = Trim(TextOf(text, line));
+Meaning Classify(std::string_view line_text) {
+  std::string_view s = Trim(line_text);
   if (s.empty() || s.front() == ';') return {};
   if (s.front() == '[') {
     s.remove_prefix(1);
@@ -115,6 +110,49 @@ Meaning Classify(std::string_view text, const Line& line) {
   const std::size_t eq = s.find('=');
   if (eq == std::string_view::npos) return {};
   return {Kind::kEntry, Trim(UpToNul(s.substr(0, eq))), Unquote(Trim(UpToNul(s.substr(eq + 1))))};
+}
+
+Meaning Classify(std::string_view text, const Line& line) { return Classify(TextOf(text, line)); }
+
+}  // namespace
+
+void ValueSearch::Beyond::Add(std::string_view bytes) {
+  if (!equals && std::memchr(bytes.data(), '=', bytes.size())) equals = true;
+  if (nul) return;
+  if (const std::size_t at = bytes.find('\0'); at != std::string_view::npos) {
+    bytes = bytes.substr(0, at);
+    nul = true;
+  }
+  for (std::size_t i = bytes.size(); i-- > 0;)
+    if (!IsBlank(bytes[i])) {
+      more = true;
+      last = bytes[i];
+      break;
+    }
+}
+
+namespace {
+
+// A long line as its head and the summary of the rest show it. Names that
+// could match lie within the head; a value runs on into the rest, so only
+// its end is taken from there: whether it ends in the quote it began with.
+Meaning ClassifyLong(std::string_view head, const ValueSearch::Beyond& beyond) {
+  Meaning meaning = Classify(head);
+  const std::string_view s = Trim(head);
+  if (meaning.kind == Kind::kOther) {
+    // An entry whose "=" lies beyond the head: its key is too long to match.
+    if (!s.empty() && s.front() != ';' && s.front() != '[' && beyond.equals)
+      meaning.kind = Kind::kEntry;
+    return meaning;
+  }
+  if (meaning.kind == Kind::kSection || !beyond.more) return meaning;
+  std::string_view value = s.substr(s.find('=') + 1);
+  if (value.find('\0') != std::string_view::npos) return meaning;
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  if (!value.empty() && (value.front() == '"' || value.front() == '\'') && beyond.last == value.front())
+    value.remove_prefix(1);
+  meaning.value = value;
+  return meaning;
 }
 
 // The cheap test that most lines of a long file need: only a section header
@@ -161,40 +199,75 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
     taken_ = MarkLength(text);
     at_start_ = false;
   }
-  const auto place = [&](const Line& line) {
-    return Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
-  };
   LineScanner scanner(text, taken_);
   Line line;
   while (scanner.Next(line)) {
-    if (!at_end && EndIsOpen(text, line)) return Result::kNeedMore;
-    taken_ = line.end;
-    open_tail_ = line.end == line.content_end;
-    if (line_end_.empty())
-      line_end_ = LineEndOf(text.substr(line.content_end, line.end - line.content_end));
-    if (!inside_ && !IsSectionHeader(text, line)) continue;
-    const Meaning meaning = Classify(text, line);
-    if (meaning.kind == Kind::kSection) {
-      if (inside_) {
-        end_ = base_ + line.begin;
-        return Result::kAbsent;
+    const bool open = !at_end && EndIsOpen(text, line);
+    std::size_t begin = base_ + line.begin;
+    std::optional<Meaning> meaning;
+    std::string_view content = TextOf(text, line);
+    if (long_begin_) {
+      // The rest of a long line: the text starts inside it.
+      beyond_.Add(content);
+      taken_ = line.content_end;
+      if (open) return Result::kNeedMore;
+      begin = *std::exchange(long_begin_, std::nullopt);
+      content = head_;
+      if (long_needed_) meaning = ClassifyLong(content, beyond_);
+    } else if (content.size() > kLongLine) {
+      // Judged by its head and a summary of the rest, so that memory stays
+      // bounded however long the line; one outside the section being
+      // searched needs neither, unless it is a header.
+      long_needed_ = inside_ || IsSectionHeader(text, line);
+      beyond_ = {};
+      beyond_.Add(content.substr(kLongLine));
+      content = long_needed_ ? content.substr(0, kLongLine) : std::string_view();
+      if (open) {
+        head_.assign(content);  // the text's bytes go before the line ends
+        long_begin_ = begin;
+        taken_ = line.content_end;
+        return Result::kNeedMore;
       }
-      inside_ = section_found_ = SameName(meaning.name, section_);
-      if (inside_) header_ = place(line);
-    } else if (meaning.kind == Kind::kEntry) {
-      if (key_ && SameName(meaning.name, *key_)) {
-        value_ = meaning.value;
-        entry_ = place(line);
-        entry_key_ = meaning.name;
-        entry_text_ = TextOf(text, line);
-        return Result::kFound;
-      }
-      last_entry_ = place(line);
+      if (long_needed_) meaning = ClassifyLong(content, beyond_);
+    } else {
+      if (open) return Result::kNeedMore;
+      if (inside_ || IsSectionHeader(text, line)) meaning = Classify(text, line);
     }
+    const Placed placed{begin, base_ + line.content_end, base_ + line.end};
+    taken_ = line.end;
+    if (const std::optional<Result> result =
+            Judge(placed, content, text.substr(line.content_end, line.end - line.content_end), meaning))
+      return *result;
   }
   if (!at_end) return Result::kNeedMore;
   end_ = base_ + text.size();
   return Result::kAbsent;
+}
+
+std::optional<ValueSearch::Result> ValueSearch::Judge(const Placed& placed, std::string_view content,
+                                                      std::string_view line_end,
+                                                      const std::optional<Meaning>& meaning) {
+  open_tail_ = line_end.empty();
+  if (line_end_.empty()) line_end_ = LineEndOf(line_end);
+  if (!meaning) return std::nullopt;
+  if (meaning->kind == Kind::kSection) {
+    if (inside_) {
+      end_ = placed.begin;
+      return Result::kAbsent;
+    }
+    inside_ = section_found_ = SameName(meaning->name, section_);
+    if (inside_) header_ = placed;
+  } else if (meaning->kind == Kind::kEntry) {
+    if (key_ && SameName(meaning->name, *key_)) {
+      value_ = meaning->value;
+      entry_ = placed;
+      entry_key_ = meaning->name;
+      entry_text_ = content;
+      return Result::kFound;
+    }
+    last_entry_ = placed;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,

@@ -39,6 +39,27 @@ class ValueSearch {
  public:
   enum class Result { kFound, kAbsent, kNeedMore };
 
+  // A line longer than this is judged by its first kLongLine bytes (where
+  // any name that can match lies, and the start of a value) and a summary of
+  // the rest, in the whole text as in pieces; only its end is kept in view.
+  static constexpr std::size_t kLongLine = 8 * 1024;
+
+  // What a line holds. Names are trimmed; a value is trimmed and unquoted.
+  struct Meaning {
+    enum class Kind { kOther, kSection, kEntry } kind = Kind::kOther;
+    std::string_view name;
+    std::string_view value;
+  };
+  // What a long line holds after its head: whether an "=", and up to the
+  // first NUL, whether a non-blank byte, and the last one.
+  struct Beyond {
+    bool equals = false;
+    bool nul = false;
+    bool more = false;
+    char last = 0;
+    void Add(std::string_view bytes);
+  };
+
   // The names must outlive the search.
   ValueSearch(std::string_view section, std::string_view key);
 
@@ -66,6 +87,11 @@ class ValueSearch {
     std::size_t end = 0;
   };
 
+  // A judged line: its placing, its text (the head of a long one), its
+  // line end and what it holds (nullopt: not needed). nullopt: search on.
+  std::optional<Result> Judge(const Placed& placed, std::string_view content,
+                              std::string_view line_end, const std::optional<Meaning>& meaning);
+
   std::string_view section_;
   std::optional<std::string_view> key_;
   bool at_start_ = true;  // whether the text may still begin with a byte-order mark
@@ -83,6 +109,11 @@ class ValueSearch {
   std::string_view entry_key_;        // after kFound: its key as the text spells it
   std::string_view entry_text_;       // after kFound: its line without the line end
   std::size_t end_ = 0;               // after kAbsent: where the section or the text ends
+  // The long line being read, once its head has been seen.
+  std::optional<std::size_t> long_begin_;
+  bool long_needed_ = false;
+  std::string head_;
+  Beyond beyond_;
 };
 
 // The search that decides one edit, on a text that arrives in pieces as

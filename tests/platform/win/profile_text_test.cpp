@@ -145,6 +145,36 @@ TEST(ProfileText, SearchEndsWhenTheAnswerIsCertain) {
   }
 }
 
+// A line longer than the search keeps in view is judged by its head and a
+// summary of the rest, alike in the whole text and in pieces of any size.
+TEST(ProfileText, LongLinesAreJudgedAlikeInTheWholeTextAndInPieces) {
+  const std::string q(3 * ValueSearch::kLongLine, 'q');
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<std::string> starts;  // how the value begins
+  } cases[] = {
+      {"long value", "[s]\nk=" + q + "\nj=1\n", "qqq"},
+      {"quoted long value loses its opening quote", "[s]\nk=\"" + q + "\"  \n", "qqq"},
+      {"unequal quotes stay", "[s]\nk=\"" + q + "'\n", "\"qq"},
+      {"long value cut at a NUL keeps its quote", "[s]\nk=\"" + q + "\0\"\n"s, "\"qq"},
+      {"entry after a long line", "[s]\nx=" + q + "\r\nk=2\n", "2"},
+      {"long line outside the section", "[t]\nx=" + q + "\r[s]\nk=3\n", "3"},
+      {"long header name matches nothing", "[s" + q + "]\nk=1\n", std::nullopt},
+      {"long key matches nothing", "[s]\nk" + q + "=1\n", std::nullopt},
+      {"a header after a long line ends the section", "[s]\nx=" + q + "\n[t]\nk=1\n", std::nullopt},
+      {"long last line without line end", "[s]\nk=" + q, "qqq"},
+  };
+  for (const auto& c : cases) {
+    const Found whole = Copy(win::profile::FindValue(c.text, "s", "k"));
+    EXPECT_EQ(whole ? Found(whole->substr(0, 3)) : std::nullopt, c.starts) << c.name;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, ValueSearch::kLongLine - 1,
+                                   ValueSearch::kLongLine + 5})
+      EXPECT_EQ(SearchInPieces(c.text, "s", "k", PiecesOf(size, c.text.size())), whole)
+          << c.name << ", pieces of " << size;
+  }
+}
+
 struct WriteCase {
   const char* name;
   std::string before;
