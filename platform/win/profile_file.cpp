@@ -232,6 +232,43 @@ class TempFile {
   bool named_ = false;
 };
 
+// A disk writes a 512-byte sector whole or not at all. A change of the same
+// length whose changed bytes lie within one sector can therefore be written
+// over the old bytes: a power cut leaves the sector old or new, so the file
+// is the old one or the new one, and the write costs the same whatever the
+// file's size. nullopt: not such a change (or the file cannot be opened for
+// it), to be written by replacement instead.
+std::optional<UpdateResult> WriteInPlace(const WriteTarget& target, int file, const struct stat& st,
+                                         const Edit& edit) {
+  constexpr std::size_t kSector = 512;
+  const std::size_t length = edit.end - edit.begin;
+  if (edit.insert.size() != length || length > 8 * kSector) return std::nullopt;
+  std::string old(length, '\0');
+  if (::pread(file, old.data(), length, off_t(edit.begin)) != ssize_t(length)) return std::nullopt;
+  std::size_t first = 0, last = length;
+  while (first < length && old[first] == edit.insert[first]) ++first;
+  while (last > first && old[last - 1] == edit.insert[last - 1]) --last;
+  if (first == last) return UpdateResult::kUnchanged;
+  const std::size_t at = edit.begin + first;
+  if (at / kSector != (edit.begin + last - 1) / kSector) return std::nullopt;
+  Fd out(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat now {};
+  if (!out.ok() || ::fstat(out.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+    return std::nullopt;
+  const std::size_t count = last - first;
+  if (::pwrite(out.get(), edit.insert.data() + first, count, off_t(at)) != ssize_t(count)) {
+    (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
+    return UpdateResult::kFailed;
+  }
+  if (::fdatasync(out.get()) != 0) {
+    // What could not be made durable is taken back, so that the file stays
+    // as it was, as after any failed write.
+    (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
+    return UpdateResult::kFailed;
+  }
+  return UpdateResult::kWritten;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
@@ -275,6 +312,11 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
 
   const std::optional<Edit>& edit = search.edit();
   if (!edit) return UpdateResult::kUnchanged;
+
+  if (file.ok()) {
+    if (const std::optional<UpdateResult> result = WriteInPlace(*target, file.get(), st, *edit))
+      return *result;
+  }
 
   TempFile temp(folder, target->name);
   if (!temp.ok()) return UpdateResult::kFailed;

@@ -203,8 +203,23 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
   Line line;
   while (scanner.Next(line)) {
     const bool open = !at_end && EndIsOpen(text, line);
+    if (!long_begin_ && line.content_end - line.begin <= kLongLine) {
+      // The common line, judged here in full.
+      if (open) return Result::kNeedMore;
+      taken_ = line.end;
+      const bool needed = inside_ || IsSectionHeader(text, line);
+      if (!needed && !line_end_.empty()) {
+        open_tail_ = line.end == line.content_end;
+        continue;
+      }
+      if (const std::optional<Result> result =
+              Judge(Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end},
+                    TextOf(text, line), text.substr(line.content_end, line.end - line.content_end),
+                    needed ? std::optional(Classify(text, line)) : std::nullopt))
+        return *result;
+      continue;
+    }
     std::size_t begin = base_ + line.begin;
-    std::optional<Meaning> meaning;
     std::string_view content = TextOf(text, line);
     if (long_begin_) {
       // The rest of a long line: the text starts inside it.
@@ -213,8 +228,7 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
       if (open) return Result::kNeedMore;
       begin = *std::exchange(long_begin_, std::nullopt);
       content = head_;
-      if (long_needed_) meaning = ClassifyLong(content, beyond_);
-    } else if (content.size() > kLongLine) {
+    } else {
       // Judged by its head and a summary of the rest, so that memory stays
       // bounded however long the line; one outside the section being
       // searched needs neither, unless it is a header.
@@ -228,15 +242,12 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
         taken_ = line.content_end;
         return Result::kNeedMore;
       }
-      if (long_needed_) meaning = ClassifyLong(content, beyond_);
-    } else {
-      if (open) return Result::kNeedMore;
-      if (inside_ || IsSectionHeader(text, line)) meaning = Classify(text, line);
     }
-    const Placed placed{begin, base_ + line.content_end, base_ + line.end};
     taken_ = line.end;
     if (const std::optional<Result> result =
-            Judge(placed, content, text.substr(line.content_end, line.end - line.content_end), meaning))
+            Judge(Placed{begin, base_ + line.content_end, base_ + line.end}, content,
+                  text.substr(line.content_end, line.end - line.content_end),
+                  long_needed_ ? std::optional(ClassifyLong(content, beyond_)) : std::nullopt))
       return *result;
   }
   if (!at_end) return Result::kNeedMore;

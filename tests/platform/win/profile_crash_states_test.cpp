@@ -285,6 +285,8 @@ std::string TenMegabytes() {
 TEST(ProfileCrashStates, EveryStateAPowerCutLeavesIsTheOldOrTheNewFile) {
   const Case cases[] = {
       {"change a value in place", "; mine\n[config]\nr=1\nc=25\n[data]\n1=a\n", "r", "2"},
+      {"change a value across a sector boundary",
+       "; " + std::string(495, 'p') + "\n[config]\nr=29999\n", "r", "30000"},
       {"change a value to a longer one", "[config]\nr=9\nc=25\n[data]\n1=a\n", "r", "10"},
       {"add a key", "[config]\nr=1\n[data]\n1=a\n", "t", "9"},
       {"add a section", "[data]\n1=a\n", "r", "2"},

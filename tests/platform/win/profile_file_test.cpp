@@ -345,8 +345,9 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{8192, 8192};
       ::setrlimit(RLIMIT_FSIZE, &limit);
+      // A longer value: a change of the same length may be made in place.
       const auto result = win::profile::UpdateFile(
-          file, win::profile::EditSearch::SetValue("config", "r", "2"), buffer);
+          file, win::profile::EditSearch::SetValue("config", "r", "22"), buffer);
       return result == win::profile::UpdateResult::kFailed ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "buffer " << buffer;
@@ -406,6 +407,36 @@ TEST(ProfileFile, TerminatedWritersLeaveNothingBehindWithAndWithoutProc) {
     });
     EXPECT_EQ(status, 0) << "10: no mount namespace, 11: /proc as it was, 1: a write failed, "
                             "2: a torn file, 3: a terminated writer left a file";
+  }
+}
+
+// A change of the same length within one 512-byte sector is written over
+// the old bytes, so its cost does not grow with the file; every other change
+// replaces the file.
+TEST(ProfileFile, OnlyAChangeWithinOneSectorIsWrittenInPlace) {
+  const std::string pad(495, 'p');  // puts r's digits at bytes 509 to 513
+  const struct {
+    const char* name;
+    std::string before;
+    const char* value;
+    bool in_place;
+  } cases[] = {
+      {"same length", "[config]\nr=29999\n[data]\n", "30000", true},
+      {"longer", "[config]\nr=9\n[data]\n", "10", false},
+      {"across a sector boundary", "; " + pad + "\n[config]\nr=29999\n", "30000", false},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    const std::string file = dir.File("tolvenar.dat");
+    WriteBytes(file, c.before);
+    struct stat before {}, after {};
+    ::stat(file.c_str(), &before);
+    ASSERT_TRUE(Set(file, "r", c.value)) << c.name;
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino == after.st_ino, c.in_place) << c.name;
+    EXPECT_EQ(ReadBytes(file), Applied(c.before, *win::profile::SetValue(c.before, "config", "r", c.value)))
+        << c.name;
+    EXPECT_EQ(dir.Listing(), "tolvenar.dat") << c.name;
   }
 }
 
