@@ -17,5 +17,8 @@ struct Summary {
 void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
+// A start that advances "r" on the largest file the count allows, against
+// the start on 25 quotations.
+void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);
 
 }  // namespace startup

@@ -163,6 +163,20 @@ bool IsSectionHeader(std::string_view text, const Line& line) {
   return i < line.content_end && text[i] == '[';
 }
 
+// Most lines of a long section can be told from the key by their first
+// byte, without the full classification: a line that is no header and whose
+// key cannot be the one searched.
+bool CannotMatch(std::string_view line, char key_first) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i == line.size() || (line[i] != '[' && FoldAscii(line[i]) != FoldAscii(key_first));
+}
+
+bool IsEntry(std::string_view line) {
+  const std::string_view s = Trim(line);
+  return !s.empty() && s.front() != ';' && s.front() != '[' && s.find('=') != std::string_view::npos;
+}
+
 // The line end that added lines copy: the text's first one, LF without any.
 std::string_view LineEndOf(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
@@ -210,6 +224,13 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
       const bool needed = inside_ || IsSectionHeader(text, line);
       if (!needed && !line_end_.empty()) {
         open_tail_ = line.end == line.content_end;
+        continue;
+      }
+      if (inside_ && key_ && !line_end_.empty() &&
+          CannotMatch(TextOf(text, line), key_->front())) {
+        open_tail_ = line.end == line.content_end;
+        if (entries_needed_ && IsEntry(TextOf(text, line)))
+          last_entry_ = Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
         continue;
       }
       if (const std::optional<Result> result =
@@ -303,7 +324,9 @@ EditSearch EditSearch::RemoveSection(std::string_view section) {
 
 EditSearch::EditSearch(Goal goal, ValueSearch search, std::string_view key,
                        std::string_view value)
-    : goal_(goal), search_(search), key_(key), value_(value) {}
+    : goal_(goal), search_(search), key_(key), value_(value) {
+  search_.entries_needed_ = true;  // a new entry follows the section's last
+}
 
 EditSearch::Result EditSearch::Scan(std::string_view text, bool at_end) {
   const ValueSearch::Result found = search_.Scan(text, at_end);

@@ -104,6 +104,7 @@ class ValueSearch {
   bool open_tail_ = false;  // the bytes so far end without a line end
   bool section_found_ = false;
   Placed header_;
+  bool entries_needed_ = false;       // whether last_entry_ is kept
   std::optional<Placed> last_entry_;  // the section's last entry so far
   Placed entry_;                      // after kFound: the entry's line
   std::string_view entry_key_;        // after kFound: its key as the text spells it
