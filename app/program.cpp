@@ -4,7 +4,9 @@
 #include "balloon/Balloon.h"
 #include "config/Cnfg.h"
 #include "assets/pictures.h"
+#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/streaming/standard_classes.h"
 
 namespace {
@@ -17,7 +19,7 @@ std::optional<vcl::IndexedImage> CompiledPicture(std::string_view name) {
 
 }  // namespace
 
-int RunTolvenar(backend::Backend& display) {
+int RunTolvenar(backend::Backend& display, bool open_configuration) {
   vcl::SetPictureSource(CompiledPicture);
   vcl::TApplication application(display);
   const BalloonModule balloons;
@@ -27,6 +29,16 @@ int RunTolvenar(backend::Backend& display) {
   vcl::Application->HelpFile = "C:\\TOLVENRG\\TOLVENAR.HLP";
   vcl::Application->CreateForm(Form1);
   vcl::Application->CreateForm(config);
+  // The first tick comes once the quote window is shown, which the dialog
+  // needs as its owner; the key handler then does all that the keys do.
+  vcl::TTimer opener(nullptr);
+  opener.SetInterval(1);
+  opener.SetEnabled(open_configuration);
+  opener.OnTimer = [&opener](vcl::TObject*) {
+    opener.SetEnabled(false);
+    vcl::Word key = backend::vk::kMultiply;
+    Form1->FormKeyDown(Form1, key, vcl::ssCtrl);
+  };
   vcl::Application->Run();
   Form1 = nullptr;  // both freed with the application
   config = nullptr;

@@ -2,17 +2,15 @@
 # targets: tolven_sys_x11 (Xlib, XShape, RandR), tolven_sys_fonts (FreeType,
 # fontconfig) and tolven_sys_png (libpng).
 #
-# They are linked from their archives by default: resolving a dozen shared
-# libraries costs the dynamic loader about 1.6 ms, a fifth of the program's
-# start-up, and the program stays one file that runs where it is copied. The
-# program links the C++ runtime statically too (app/), which saves memory.
-# Packagers who prefer shared libraries configure with -DTOLVEN_STATIC_LIBS=OFF.
-option(TOLVEN_STATIC_LIBS "Link Xlib, FreeType, fontconfig and libpng from their archives" ON)
+# They are shared libraries by default, as distributions want them: a
+# security fix in one reaches the program without a rebuild. With
+# -DTOLVEN_STATIC_LIBS=ON they are linked from their archives, with the
+# libraries those need as `pkg-config --static` names them, and the program
+# links the C++ runtime statically too (app/): that spares the dynamic loader
+# resolving a dozen libraries at every start and leaves one file to copy.
+option(TOLVEN_STATIC_LIBS "Link Xlib, FreeType, fontconfig and libpng from their archives" OFF)
 
-find_package(X11 REQUIRED)
-find_package(Freetype REQUIRED)
-find_package(Fontconfig REQUIRED)
-find_package(PNG REQUIRED)
+find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(tolven_sys_x11 INTERFACE)
@@ -20,27 +18,32 @@ add_library(tolven_sys_fonts INTERFACE)
 add_library(tolven_sys_png INTERFACE)
 target_link_libraries(tolven_sys_fonts INTERFACE Threads::Threads)
 
-if(NOT TOLVEN_STATIC_LIBS)
-  target_link_libraries(tolven_sys_x11 INTERFACE X11::X11 X11::Xext X11::Xrandr)
-  target_link_libraries(tolven_sys_fonts INTERFACE Freetype::Freetype Fontconfig::Fontconfig)
-  target_link_libraries(tolven_sys_png INTERFACE PNG::PNG)
-  return()
-endif()
-
-# The archives in link order: each one before those it needs, which shared
-# libraries would have brought along by themselves.
-function(tolven_link_archives target)
-  foreach(name IN LISTS ARGN)
-    find_library(TOLVEN_ARCHIVE_${name} NAMES lib${name}.a REQUIRED)
+# tolven_system_library(TARGET MODULE...): the modules' headers and libraries.
+function(tolven_system_library target)
+  string(MAKE_C_IDENTIFIER "${target}" prefix)
+  pkg_check_modules(${prefix} REQUIRED ${ARGN})
+  if(NOT TOLVEN_STATIC_LIBS)
+    target_include_directories(${target} INTERFACE ${${prefix}_INCLUDE_DIRS})
+    target_link_libraries(${target} INTERFACE ${${prefix}_LINK_LIBRARIES})
+    return()
+  endif()
+  target_include_directories(${target} INTERFACE ${${prefix}_STATIC_INCLUDE_DIRS})
+  # Each library from its archive; the C library's parts (m, pthread, dl,
+  # rt) stay shared, as the C library itself does.
+  foreach(name IN LISTS ${prefix}_STATIC_LIBRARIES)
+    if(name MATCHES "^(m|pthread|dl|rt)$")
+      target_link_libraries(${target} INTERFACE ${name})
+      continue()
+    endif()
+    find_library(TOLVEN_ARCHIVE_${name} NAMES lib${name}.a
+                 HINTS ${${prefix}_STATIC_LIBRARY_DIRS})
+    if(NOT TOLVEN_ARCHIVE_${name})
+      message(FATAL_ERROR "TOLVEN_STATIC_LIBS: no archive lib${name}.a (for ${ARGN})")
+    endif()
     target_link_libraries(${target} INTERFACE ${TOLVEN_ARCHIVE_${name}})
   endforeach()
 endfunction()
 
-target_include_directories(tolven_sys_x11 INTERFACE ${X11_INCLUDE_DIR})
-target_include_directories(tolven_sys_fonts INTERFACE ${FREETYPE_INCLUDE_DIRS}
-                                                      ${Fontconfig_INCLUDE_DIRS})
-target_include_directories(tolven_sys_png INTERFACE ${PNG_INCLUDE_DIRS})
-tolven_link_archives(tolven_sys_x11 Xrandr Xrender Xext X11 xcb Xau Xdmcp)
-tolven_link_archives(tolven_sys_fonts fontconfig expat freetype png16 brotlidec brotlicommon z)
-tolven_link_archives(tolven_sys_png png16 z)
-target_link_libraries(tolven_sys_png INTERFACE m)
+tolven_system_library(tolven_sys_x11 x11 xext xrandr)
+tolven_system_library(tolven_sys_fonts freetype2 fontconfig)
+tolven_system_library(tolven_sys_png libpng)

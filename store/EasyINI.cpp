@@ -47,12 +47,11 @@ void TIniEditor::SetFileName(std::string value) {
 void TIniEditor::SetFileLocation(TFileLocation value) {
   if (value != file_location_) file_location_ = value;
   switch (file_location_) {
-    case TFileLocation::ApplicationPath: {
-      const std::string exe = win::GetModuleFileName();
-      const std::size_t slash = exe.rfind(kSeparator);
-      path_prefix_ = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    case TFileLocation::ApplicationPath:
+      // The executable's folder, or for an installed program the user's own
+      // folder, with a first copy of the installed sample in it.
+      path_prefix_ = win::ProvideApplicationFile(file_name_);
       break;
-    }
     case TFileLocation::WindowsPath:
       path_prefix_ = win::GetWindowsDirectory();
       if (path_prefix_.empty() || path_prefix_.back() != kSeparator) path_prefix_ += kSeparator;

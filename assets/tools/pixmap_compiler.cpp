@@ -2,7 +2,6 @@
 //   pixmap_compiler OUTPUT.cpp NAME WIDTHxHEIGHT MAP.txt [NAME WIDTHxHEIGHT MAP.txt]...
 // Faults are reported as "MAP.txt:LINE: error: ..." so the build names them;
 // OUTPUT.cpp is written only when every map is sound.
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,22 +12,6 @@
 #include "assets/tools/pixmap_parser.h"
 
 namespace {
-
-std::optional<int> ParseNumber(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return std::nullopt;
-  return value;
-}
-
-std::optional<pixmap::Size> ParseSize(std::string_view text) {
-  const auto x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const auto width = ParseNumber(text.substr(0, x));
-  const auto height = ParseNumber(text.substr(x + 1));
-  if (!width || !height) return std::nullopt;
-  return pixmap::Size{*width, *height};
-}
 
 // The name is written into the generated source, so keep it to [a-z0-9_].
 bool IsPlainName(std::string_view name) {
@@ -65,7 +48,7 @@ int main(int argc, char** argv) {
   bool sound = true;
   for (int i = 2; i < argc; i += 3) {
     const std::string_view name = argv[i];
-    const auto size = ParseSize(argv[i + 1]);
+    const auto size = pixmap::ParseSize(argv[i + 1]);
     if (!IsPlainName(name) || !size) {
       std::cerr << "pixmap_compiler: error: bad picture name or size: " << name << ' '
                 << argv[i + 1] << '\n';

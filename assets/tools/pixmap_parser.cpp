@@ -1,5 +1,6 @@
 #include "assets/tools/pixmap_parser.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -23,7 +24,23 @@ std::string SizeText(Size size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::optional<Size> ParseSize(std::string_view text) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = ParseNumber(text.substr(0, x));
+  const auto height = ParseNumber(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return Size{*width, *height};
+}
 
 std::variant<std::vector<std::uint8_t>, Fault> ParsePixelMap(std::istream& text, Size expected) {
   std::vector<std::uint8_t> pixels;

@@ -69,10 +69,11 @@ void PrintTable(const std::vector<Summary>& summaries) {
 }
 
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
-                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage) {
+                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
+                  const Summary* tolven_static) {
   const Figure start = Median(Startups(tolven));
   std::printf("%-40s %8s  %s\n", "target (medians)", "ratio", "goal");
-  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 1.5);
+  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 0.8);
   PrintTarget("start-up xmessage / tolven", Ratio(Median(Startups(xmessage)), start), false, 3);
   PrintTarget("peak RSS tolven / xft", Ratio(Median(PeakRss(tolven)), Median(PeakRss(xft))), true,
               1.5);
@@ -81,6 +82,17 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
   // What a write of "r" in the large file costs; no target, only the figure.
   std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
+  if (!tolven_static) return;
+  // The static link, beside the shared one: figures, no target.
+  const Figure start_static = Median(Startups(*tolven_static));
+  std::printf("%-40s %8s\n", "start-up tolven static / xft",
+              Show(Ratio(start_static, Median(Startups(xft))), 2).c_str());
+  std::printf("%-40s %8s\n", "start-up xmessage / tolven static",
+              Show(Ratio(Median(Startups(xmessage)), start_static), 2).c_str());
+  std::printf("%-40s %8s\n", "start-up tolven static / shared",
+              Show(Ratio(start_static, start), 2).c_str());
+  std::printf("%-40s %8s\n", "peak RSS tolven static / shared",
+              Show(Ratio(Median(PeakRss(*tolven_static)), Median(PeakRss(tolven))), 2).c_str());
 }
 
 void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {

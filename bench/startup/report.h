@@ -15,8 +15,10 @@ struct Summary {
 
 // Whichever of them has no sample prints as "-".
 void PrintTable(const std::vector<Summary>& summaries);
+// `tolven_static` (the program linked from archives) may be absent.
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
-                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage);
+                  const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
+                  const Summary* tolven_static);
 // A start that advances "r" on the largest file the count allows, against
 // the start on 25 quotations.
 void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);

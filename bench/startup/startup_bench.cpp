@@ -3,9 +3,12 @@
 // many times, interleaved, and timed from its exec until its window is mapped
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
-//   startup_bench [--display :N] [--runs N] [--warmups N]
+//   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
 //
-// Without --display it starts its own Xvfb. The screen must have no window
+// Without --display it starts its own Xvfb. The program linked from the
+// libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside the shared one
+// when it is built: by default the one in the build folder's sibling
+// "-static" (scripts/check makes build-static/ beside build/). The screen must have no window
 // manager: the windows are seen as children of the root.
 #include <unistd.h>
 
@@ -34,6 +37,7 @@ using startup::Summary;
 
 struct Options {
   std::string display;  // empty: our own Xvfb
+  std::string static_program = TOLVEN_STATIC_PROGRAM;
   int runs = 30;
   int warmups = 3;
 };
@@ -52,8 +56,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
     std::optional<int> count;
-    if (name == "--display") {
-      options.display = value;
+    if (name == "--display" || name == "--static") {
+      (name == "--display" ? options.display : options.static_program) = value;
       continue;
     }
     if (name == "--runs" && (count = Count(value, 1)))
@@ -105,7 +109,8 @@ std::string FirstQuotation(const std::string& data_file) {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--display :N] [--runs N] [--warmups N] [--static PROGRAM]\n",
+                 argv[0]);
     return 2;
   }
   std::string error;
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   const std::string small = data.Path(25), large = data.Path(100000),
                     rewritten = data.Path(100000, 32767), most = data.Path(32767, 32767, 30000);
   const std::string text = FirstQuotation(small);
-  const std::vector<Subject> subjects = {
+  std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
       {"tolven (100000 quotations)", {TOLVEN_PROGRAM}, large},
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
@@ -142,6 +147,12 @@ int main(int argc, char** argv) {
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
       {"tolven (32767, r 30000)", {TOLVEN_PROGRAM}, most},
   };
+  const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
+  if (with_static)
+    subjects.push_back({"tolven static (25)", {options->static_program}, small});
+  else
+    std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
+                 options->static_program.c_str());
   const std::vector<std::string> env = ChildEnvironment(display);
   std::vector<Summary> summaries;
   for (const Subject& subject : subjects) summaries.push_back({subject.name, {}, 0});
@@ -164,7 +175,8 @@ int main(int argc, char** argv) {
   }
   startup::PrintTable(summaries);
   std::printf("\n");
-  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4]);
+  startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
+                        with_static ? &summaries[6] : nullptr);
   startup::PrintAdvanceTarget(summaries[0], summaries[5]);
   return 0;
 }

@@ -156,6 +156,16 @@ void TApplication::HintMouseMessage(TControl* control) {
   hint_due_ = display_.Now() + std::chrono::milliseconds(HintPause);
 }
 
+void TApplication::ForgetControl(const TControl* control) {
+  if (hint_control_ && hint_control_->IsWithin(control)) CancelHint();
+  std::erase(released_, control);  // freed before its turn
+}
+
+void TApplication::ReleaseForm(TForm* form) {
+  TControl* control = form;
+  if (std::ranges::find(released_, control) == released_.end()) released_.push_back(control);
+}
+
 void TApplication::ShowHintFor(TControl* control) {
   hint_due_.reset();
   const std::string* hint = HintOf(control);
@@ -216,6 +226,13 @@ void TApplication::HandleMessages() {
       EndHintOnInput(message);
       Dispatch(message);
     }
+    // A display that is never quiet must not hold the timers up.
+    FireDueTimers();
+  }
+  while (!released_.empty()) {
+    TControl* form = released_.back();
+    released_.pop_back();
+    delete form;
   }
   PaintChangedWindows();
 }

@@ -59,6 +59,8 @@ class TApplication : public TComponent {
   // The mouse moved over `control` of one of the forms, or (nullptr) left
   // them.
   void HintMouseMessage(TControl* control);
+  // A control that goes takes its coming or showing hint with it.
+  void ForgetControl(const TControl* control);
 
   // Makes a form owned by the application; the first one is the main form.
   template <class T>
@@ -90,6 +92,9 @@ class TApplication : public TComponent {
   TTopLevelWindow* FindWindow(HWND window) const;
   void AddTimer(TTimer* timer) { timers_.push_back(timer); }
   void RemoveTimer(TTimer* timer);
+  // Frees `form` once the messages of this round are handled, when none of
+  // its code is running any more.
+  void ReleaseForm(TForm* form);
 
  private:
   // One round: the due timers, the pending events, then painting.
@@ -111,6 +116,7 @@ class TApplication : public TComponent {
   THintWindow* hint_window_ = nullptr;
   TControl* hint_control_ = nullptr;
   std::optional<std::chrono::milliseconds> hint_due_;
+  std::vector<TControl*> released_;  // forms, as the controls they are
 };
 
 // The display's size, as the class library's Screen object tells it.

@@ -3,9 +3,63 @@
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/win/file_copy.h"
+
 namespace win {
+namespace {
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') {
+    const passwd* pw = ::getpwuid(::getuid());
+    home = pw ? pw->pw_dir : "/";
+  }
+  return WithSlash(home);
+}
+
+// $NAME when it is an absolute path, as the XDG base directories want it.
+std::string XdgFolder(const char* name, const char* fallback) {
+  if (const char* xdg = std::getenv(name); xdg && xdg[0] == '/') return xdg;
+  return HomeFolder() + fallback;
+}
+
+std::string ExecutableFolder() {
+  const std::string exe = GetModuleFileName();
+  return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string UserDataFolder() {
+  return WithSlash(XdgFolder("XDG_DATA_HOME", ".local/share")) + TOLVEN_PACKAGE_NAME "/";
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Every missing folder of the path, private to the user as the base
+// directories ask for.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string GetModuleFileName() {
   char buffer[PATH_MAX];
@@ -13,16 +67,30 @@ std::string GetModuleFileName() {
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string GetWindowsDirectory() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') {
-    const passwd* pw = ::getpwuid(::getuid());
-    home = pw ? pw->pw_dir : "/";
-  }
-  std::string folder = home;
-  if (folder.back() != '/') folder += '/';
-  return folder + ".config";
+std::string GetWindowsDirectory() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string InstalledDataFolder() {
+  return std::filesystem::path(ExecutableFolder() + TOLVEN_DATA_FROM_BIN "/").lexically_normal();
+}
+
+std::string ApplicationFileFolder(std::string_view file_name) {
+  const std::string beside = ExecutableFolder();
+  const std::string name(file_name);
+  if (Exists(beside + name)) return beside;
+  // Root may write anywhere: an installed program's folder is never the
+  // place, or root's first start would leave a data file among the programs.
+  if (::access(beside.c_str(), W_OK) == 0 && !Exists(InstalledDataFolder() + name)) return beside;
+  return UserDataFolder();
+}
+
+std::string ProvideApplicationFile(std::string_view file_name) {
+  const std::string folder = ApplicationFileFolder(file_name);
+  const std::string name(file_name);
+  const std::string sample = InstalledDataFolder() + name;
+  if (folder == UserDataFolder() && !name.empty() && !Exists(folder + name) && Exists(sample) &&
+      MakeFolders(folder))
+    CopyToNewFile(sample, folder + name);
+  return folder;
 }
 
 }  // namespace win

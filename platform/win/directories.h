@@ -2,6 +2,7 @@
 // Where things are on this system, in the place of the Windows calls of the
 // same names. Paths use "/" between folders.
 #include <string>
+#include <string_view>
 
 namespace win {
 
@@ -11,5 +12,24 @@ std::string GetModuleFileName();
 // The folder that stands for the Windows folder: the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config), where per-user settings live.
 std::string GetWindowsDirectory();
+
+// The folder (ending in "/") of a file that the program keeps beside its
+// executable. A copied or per-user install keeps it there: when the file is
+// there already, or when the folder is the user's to write and is not an
+// installed program's. An installed program (its data folder holds the
+// file's sample) and one in a folder the user may not write keep it in the
+// user's own data folder, $XDG_DATA_HOME/tolvenar/ (else
+// ~/.local/share/tolvenar/). Looks only; changes nothing.
+std::string ApplicationFileFolder(std::string_view file_name);
+
+// The same folder, and where it is the user's data folder, the user's copy
+// of the installed sample is made there (folders included) unless the user
+// has the file already. The copy appears whole or not at all.
+std::string ProvideApplicationFile(std::string_view file_name);
+
+// The installed program's own files (help pages, samples): share/tolvenar/
+// beside the executable's bin/ folder, found from where the executable is,
+// so that an unpacked package works wherever it lies. Ends in "/".
+std::string InstalledDataFolder();
 
 }  // namespace win

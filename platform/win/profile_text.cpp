@@ -72,6 +72,8 @@ class LineScanner {
 
  private:
   std::size_t Find(char c) const {
+    // An absent file is a view without a buffer, which memchr may not see.
+    if (pos_ >= text_.size()) return text_.size();
     const void* at = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data())
               : text_.size();

@@ -9,7 +9,6 @@
 
 #include "platform/backend/virtual_keys.h"
 #include "platform/win/directories.h"
-#include "platform/win/help.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,6 +42,10 @@ class FakeViewer {
   std::string old_path_;
 };
 
+std::string Beside(const std::string& page) {
+  return (std::filesystem::path(win::GetModuleFileName()).parent_path() / page).string();
+}
+
 // Held down, F1 repeats; the help opens once all the same.
 TEST_F(QuoteWindowTest, F1AloneOpensTheHelpPageAtTopic1000Once) {
   FakeViewer viewer;
@@ -52,11 +55,9 @@ TEST_F(QuoteWindowTest, F1AloneOpensTheHelpPageAtTopic1000Once) {
     screen.PressKey(vk::kF1, backend::kAlt);
     screen.PressKey(vk::kF1, 0, {}, 4);
   });
-  const std::string page =
-      (std::filesystem::path(win::GetModuleFileName()).parent_path() / "tolvenar.html").string();
   viewer.WaitForCalls();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // for any later viewers
-  EXPECT_EQ(viewer.WaitForCalls(), win::HelpAddress(page, 1000) + "\n");
+  EXPECT_EQ(viewer.WaitForCalls(), "file://" + Beside("tolvenar-1000.html") + "\n");
 }
 
 TEST_F(QuoteWindowTest, F1InTheConfigurationDialogOpensTopic1002) {
@@ -65,9 +66,7 @@ TEST_F(QuoteWindowTest, F1InTheConfigurationDialogOpensTopic1002) {
   screen.At(std::chrono::milliseconds{200}, [&] { screen.PressKey(vk::kF1); });
   screen.At(std::chrono::milliseconds{300}, [&] { screen.RequestClose(DialogId()); });
   Run();
-  const std::string page =
-      (std::filesystem::path(win::GetModuleFileName()).parent_path() / "tolvenar.html").string();
-  EXPECT_EQ(viewer.WaitForCalls(), win::HelpAddress(page, 1002) + "\n");
+  EXPECT_EQ(viewer.WaitForCalls(), "file://" + Beside("tolvenar-1002.html") + "\n");
 }
 
 }  // namespace

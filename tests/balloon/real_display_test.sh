@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The balloon hints of the real program on an X server under a window
 # manager: resting the mouse shows one, two small moves hide it.
-#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   real_display_test.sh PROGRAM HELP_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 source "$(dirname "$0")/../support/x_session.sh"
 
 aqua_box() {  # aqua_box X Y W H: the box "left top right bottom" of the aqua pixels in that part of the screen, or ""

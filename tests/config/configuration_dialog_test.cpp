@@ -251,6 +251,26 @@ TEST_F(DialogTest, TheCountdownRestartsForAFullIntervalAfterTheClose) {
   EXPECT_NE(ReadData().find("\nt=30\n"), std::string::npos);
 }
 
+// --config: the dialog is open over the quote window from the start, and
+// the countdown waits for it as after Ctrl+NumPad*.
+TEST_F(DialogTest, StartedToConfigureItOpensAtOnceOverTheQuoteWindow) {
+  WriteData("[config]\nt=4\n");
+  open_configuration = true;
+  bool shown_at_once = false, quote_window_up = false, shown_later = false;
+  At(20, [&] {
+    shown_at_once = DialogShown();
+    quote_window_up = screen.IsVisible(QuoteWindowId());
+  });
+  At(6000, [&] { shown_later = DialogShown(); });
+  At(7000, [&] { CloseDialog(); });
+  Run();
+  EXPECT_TRUE(shown_at_once);
+  EXPECT_TRUE(quote_window_up);
+  EXPECT_TRUE(shown_later);
+  EXPECT_EQ(ended_at, milliseconds{11000});
+  EXPECT_NE(ReadData().find("\nt=4\n"), std::string::npos);
+}
+
 TEST_F(DialogTest, TabAndSpaceWorkTheBoxesInTheirTabOrder) {
   WriteData("[config]\nt=20\n");
   bool cycle = false, cycle_color = true;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The configuration dialog of the real program on an X server, opened and
 # used with a user's keys and mouse, under a window manager and without one.
-#   real_display_test.sh PROGRAM HELP_PAGE SAMPLE_DATA
+#   real_display_test.sh PROGRAM HELP_FOLDER SAMPLE_DATA
 set -euo pipefail
-program=$1 help_page=$2 sample=$3
+program=$1 help_pages=$2 sample=$3
 source "$(dirname "$0")/../support/x_session.sh"
 
 client_origin() {  # "X Y" of a window's client area on the screen
@@ -50,6 +50,7 @@ check "Ctrl+NumPad* opens the window titled Configuration" test -n "$dialog"
 sleep 0.5
 size=$(xwininfo -id "$dialog" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h}')
 check "its client area is 369 x 296 ($size)" test "$size" = "369x296"
+check "it names the program's process" grep -qx "$dialog" <(xdotool search --pid "$pid")
 check "the preview shows the red frame" test "$(pixel_in "$dialog" 39 30)" = "srgb(255,0,0)"
 click_in "$dialog" 20 45
 check "a click beside the frame turns it lime" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
@@ -63,7 +64,8 @@ check "a click on the face picture shows another face" \
   bash -c "! cmp -s <(convert '$work/face-before.png' rgb:-) <(convert '$work/face-after.png' rgb:-)"
 xdotool key F1
 for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
-check "F1 in the dialog starts the viewer at topic 1002" grep -q "tolvenar.html#1002$" "$work/calls"
+check "F1 in the dialog starts the viewer at topic 1002" grep -q "/tolvenar-1002.html$" "$work/calls"
+check "which opens the dialog's own page" grep -qx "Tolvenar Help: The configuration dialog" "$work/opened"
 sleep 1  # longer than a countdown would have left, had it gone on
 check "the quote window stays up while the dialog is open" window_shown "Tolvenar v1.0"
 wmctrl -c Configuration

@@ -29,7 +29,7 @@ bool QuoteWindowTest::DataExists() const { return std::filesystem::exists(DataFi
 void QuoteWindowTest::Run(const std::function<void()>& during, std::chrono::milliseconds at) {
   const std::chrono::milliseconds start = screen.Now();
   if (during) screen.At(start + at, during);
-  EXPECT_EQ(RunTolvenar(screen), 0);
+  EXPECT_EQ(RunTolvenar(screen, open_configuration), 0);
   ended_at = screen.Now() - start;
 }
 

@@ -41,6 +41,7 @@ class QuoteWindowTest : public ::testing::Test {
   void ClickDialog(int x, int y);
 
   backend::HeadlessBackend screen{{1024, 768}};
+  bool open_configuration = false;  // as the command line's --config asks
   std::chrono::milliseconds ended_at{-1};
 };
 

@@ -1,5 +1,5 @@
 # Shared by the tests that run the real program on an X server: sourced,
-# with $program, $help_page and $sample set. Gives a scratch folder, checks
+# with $program, $help_pages (their folder) and $sample set. Gives a scratch folder, checks
 # that count failures, fresh installs of the program, a private Xvfb and
 # window lookups; everything started is stopped at exit.
 work=$(mktemp -d)
@@ -23,7 +23,7 @@ finish() {
 
 install_copy() {  # a fresh install of the program in $work/$1
   mkdir -p "$work/$1"
-  cp "$program" "$help_page" "$sample" "$work/$1"/
+  cp "$program" "$help_pages"/* "$sample" "$work/$1"/
 }
 
 start_server() {  # sets DISPLAY to a new server of 1024 x 768
@@ -57,7 +57,14 @@ pixel() {  # pixel IMAGE X Y: "srgb(r,g,b)"
   convert "$1" -format "%[pixel:p{$2,$3}]" info:
 }
 
-# A stand-in for the desktop's viewer that notes what it was asked to open.
+# A stand-in for the desktop's viewer that notes what it was asked to open,
+# of the generic kind: it drops an address's "#fragment" and opens the file,
+# whose title it notes in $work/opened.
 mkdir -p "$work/bin"
-printf '#!/bin/sh\necho "$@" >> "%s/calls"\n' "$work" >"$work/bin/xdg-open"
+cat >"$work/bin/xdg-open" <<VIEWER
+#!/bin/sh
+echo "\$@" >> "$work/calls"
+file=\${1#file://}
+sed -n 's:.*<title>\\(.*\\)</title>.*:\\1:p' "\${file%%#*}" >> "$work/opened"
+VIEWER
 chmod +x "$work/bin/xdg-open"

@@ -1,5 +1,6 @@
 // The process-wide font cache behind FindFont: one FreeType library, one
 // fontconfig match per family and style, one sized face per request.
+#include <cstdio>
 #include <future>
 #include <map>
 #include <optional>
@@ -43,12 +44,23 @@ class Registry {
   // A request that cannot be served is remembered as nullptr, so it is not
   // retried on every paint.
   std::unique_ptr<Font> Open(const FontRequest& request) {
-    if (!library_ || !Configuration().Loaded()) return nullptr;
+    if (!library_) return Missing(request, "the font library (FreeType) did not start");
+    if (!Configuration().Loaded())
+      return Missing(request, "the font configuration (fontconfig) did not load");
     const std::optional<FaceFile>& file = Match(request);
-    if (!file) return nullptr;
+    if (!file) return Missing(request, "no font is installed, not even a sans-serif one");
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request.height);
-    if (!face) return nullptr;
+    if (!face) return Missing(request, ("the font file \"" + file->path + "\" does not open").c_str());
     return std::make_unique<Font>(std::move(face));
+  }
+
+  // The window still shows and closes as always, without its text; the user
+  // is told why once, on stderr.
+  std::unique_ptr<Font> Missing(const FontRequest& request, const char* why) {
+    if (!told_missing_)
+      std::fprintf(stderr, "tolven: text in \"%s\" is not shown: %s\n", request.family.c_str(), why);
+    told_missing_ = true;
+    return nullptr;
   }
 
   const std::optional<FaceFile>& Match(const FontRequest& request) {
@@ -63,6 +75,7 @@ class Registry {
     return *configuration_;
   }
 
+  bool told_missing_ = false;
   std::future<std::unique_ptr<FontConfiguration>> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;

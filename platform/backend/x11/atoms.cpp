@@ -14,6 +14,9 @@ Atoms InternAtoms(Display* display) {
       "_NET_WM_ICON",
       "_NET_WM_WINDOW_TYPE",
       "_NET_WM_WINDOW_TYPE_DIALOG",
+      "_NET_WM_PID",
+      "_NET_WM_STATE_SKIP_TASKBAR",
+      "_NET_WM_STATE_SKIP_PAGER",
   };
   Atoms atoms{};
   XInternAtoms(display, const_cast<char**>(kNames), kAtomCount, False,

@@ -17,6 +17,9 @@ enum AtomId {
   kNetWmIcon,
   kNetWmWindowType,
   kNetWmWindowTypeDialog,
+  kNetWmPid,
+  kNetWmStateSkipTaskbar,
+  kNetWmStateSkipPager,
   kAtomCount,
 };
 

@@ -1,17 +1,22 @@
 #pragma once
 // Without a window manager nobody keeps a stay-on-top window above others,
-// so the program does: whenever a window is mapped or restacked, a window
-// not of the program's that stands over one of its stay-on-top windows sends
-// them back on top, the program's windows keeping their order. (A window
-// manager reparents the program's windows, which are then not among the
-// root's children, and keeping them above is its job, asked for by
-// _NET_WM_STATE_ABOVE.)
+// so the program does: when another client's window is mapped or restacked
+// over one of its stay-on-top windows, they go back on top, the program's
+// windows keeping their order. Left alone, so that two programs that stay on
+// top never take turns raising themselves: override-redirect windows (menus,
+// tooltips, which stand above for a moment) and windows that ask to stay
+// above themselves (_NET_WM_STATE_ABOVE, as other copies of the program do).
+// (A window manager reparents the program's windows, which are then not
+// among the root's children, and keeping them above is its job, asked for
+// by _NET_WM_STATE_ABOVE.)
 #include <X11/Xlib.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/atoms.h"
 
 namespace backend::x11 {
 
@@ -21,7 +26,15 @@ struct OwnWindow {
   Rect area;
 };
 
+// Whether a root event tells of another client's window the program may have
+// to answer: a mapping or a restacking, not of an override-redirect window.
 // `own` tells the program's windows from other programs' (nullopt).
-void KeepAbove(Display* display, const std::function<std::optional<OwnWindow>(Window)>& own);
+using OwnWindows = std::function<std::optional<OwnWindow>(Window)>;
+std::optional<Window> StackingSuspect(const XEvent& root_event, const OwnWindows& own);
+
+// Raises the program's stay-on-top windows once if one of `suspects` now
+// stands over one of them. True when it raised them.
+bool KeepAbove(Display* display, const Atoms& atoms, const std::set<Window>& suspects,
+               const OwnWindows& own);
 
 }  // namespace backend::x11

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -53,6 +55,16 @@ std::optional<std::string> Latin1(std::string_view utf8) {
     text += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
   }
   return text;
+}
+
+// Ties the window to this process for window managers, task lists and
+// `xdotool search --pid`: the pid means something only with the machine.
+void SetOwner(Display* display, const Atoms& atoms, Window window) {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return;
+  SetText(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, host);
+  const long pid = static_cast<long>(::getpid());
+  SetLongs(display, window, atoms[kNetWmPid], XA_CARDINAL, &pid, 1);
 }
 
 void SetDecoration(Display* display, const Atoms& atoms, Window window,
@@ -124,10 +136,11 @@ Window CreateXWindow(Display* display, const Atoms& atoms,
       InputOutput, CopyFromParent,
       CWEventMask | CWOverrideRedirect | CWBackPixmap, &attributes);
   SetTitle(display, atoms, window, options.title);
+  SetOwner(display, atoms, window);
   if (options.icon) SetIcon(display, atoms, window, *options.icon);
   if (options.kind != WindowKind::Popup)
     SetManagedProperties(display, atoms, window, options);
-  if (options.stay_on_top) SetAboveState(display, atoms, window);
+  SetInitialState(display, atoms, window, options.kind, options.stay_on_top);
   return window;
 }
 
@@ -155,9 +168,22 @@ void SetPlacement(Display* display, Window window, const Rect& client) {
   XSetWMNormalHints(display, window, &hints);
 }
 
-void SetAboveState(Display* display, const Atoms& atoms, Window window) {
-  const long above = static_cast<long>(atoms[kNetWmStateAbove]);
-  SetLongs(display, window, atoms[kNetWmState], XA_ATOM, &above, 1);
+void SetInitialState(Display* display, const Atoms& atoms, Window window, WindowKind kind,
+                     bool stay_on_top) {
+  // A borderless window (the quote window) is up for a few seconds and is
+  // nothing to switch to: no taskbar button, no pager entry. The states keep
+  // it a normal window that takes the focus; a splash or notification type
+  // would do the same for the taskbar, but window managers may then refuse
+  // it the keyboard, which F1 and Ctrl+NumPad* need.
+  std::vector<long> states;
+  if (stay_on_top) states.push_back(static_cast<long>(atoms[kNetWmStateAbove]));
+  if (kind == WindowKind::Borderless) {
+    states.push_back(static_cast<long>(atoms[kNetWmStateSkipTaskbar]));
+    states.push_back(static_cast<long>(atoms[kNetWmStateSkipPager]));
+  }
+  if (!states.empty())
+    SetLongs(display, window, atoms[kNetWmState], XA_ATOM, states.data(),
+             static_cast<int>(states.size()));
 }
 
 void RequestAbove(Display* display, const Atoms& atoms, Window window) {

@@ -20,9 +20,11 @@ void SetTitle(Display* display, const Atoms& atoms, Window window,
 // Position and size as the user's choice, and the size fixed.
 void SetPlacement(Display* display, Window window, const Rect& client);
 
-// Stay on top: the state a window manager reads when the window is mapped,
-// and the request for one that manages it already.
-void SetAboveState(Display* display, const Atoms& atoms, Window window);
+// The state a window manager reads when the window is mapped: stay on top,
+// and no taskbar or pager entry for a borderless window. And the request to
+// stay on top for a manager that manages the window already.
+void SetInitialState(Display* display, const Atoms& atoms, Window window, WindowKind kind,
+                     bool stay_on_top);
 void RequestAbove(Display* display, const Atoms& atoms, Window window);
 
 }  // namespace backend::x11

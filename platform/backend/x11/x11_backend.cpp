@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/backend/x11/atoms.h"
+#include "platform/backend/x11/connection_deadline.h"
 #include "platform/backend/x11/keys.h"
 #include "platform/backend/x11/monitors.h"
 #include "platform/backend/x11/pixels.h"
@@ -25,14 +26,10 @@
 #include "platform/backend/x11/stacking.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
+#include "platform/backend/x11/x_errors.h"
 
 namespace backend::x11 {
 namespace {
-
-// Failed requests are expected and harmless here (the focus given to a
-// window that was unmapped meanwhile, a capture off the screen); Xlib's
-// default handler would end the program for them.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 
@@ -50,6 +47,8 @@ struct XWindow {
 };
 
 Point Where(int x, int y) { return {x, y}; }
+
+constexpr int kEventsPerTurn = 64;
 
 // X windows are at least one pixel wide and high.
 Rect XArea(const Rect& client) {
@@ -120,7 +119,7 @@ class X11Backend final : public Backend {
         // Read by a window manager when it takes the window on; once the
         // window is managed the property is the manager's, and withdrawing
         // it clears it, so it is set afresh for every mapping.
-        if (w->stay_on_top) SetAboveState(d, atoms_, w->xid);
+        SetInitialState(d, atoms_, w->xid, w->kind, w->stay_on_top);
         if (w->kind == WindowKind::Popup) TakeBackdrop(*w);
         XMapRaised(d, w->xid);
       } else {
@@ -189,12 +188,21 @@ class X11Backend final : public Backend {
     return {root_x, root_y};
   }
 
+  // Events the program has no message for are handled here; after a bounded
+  // number of them the caller gets its turn (its timers, its painting) even
+  // while another client floods the connection.
   std::optional<Event> PollEvent() override {
-    while (XPending(display_.get()) > 0) {
+    for (int unanswered = 0; unanswered < kEventsPerTurn && XPending(display_.get()) > 0;
+         ++unanswered) {
       XEvent e;
       XNextEvent(display_.get(), &e);
       if (text_.Filter(e)) continue;
       if (auto event = Translate(e)) return event;
+    }
+    // Once for the whole burst of mappings and restackings.
+    if (!stacking_suspects_.empty()) {
+      KeepAbove(display_.get(), atoms_, stacking_suspects_, Ours());
+      stacking_suspects_.clear();
     }
     return std::nullopt;
   }
@@ -252,12 +260,13 @@ class X11Backend final : public Backend {
     Focus(w);
   }
 
-  void KeepOwnWindowsAbove() {
-    KeepAbove(display_.get(), [this](Window xid) -> std::optional<OwnWindow> {
+  // Tells the program's windows from other clients' for the stacking.
+  OwnWindows Ours() {
+    return [this](Window xid) -> std::optional<OwnWindow> {
       const XWindow* w = Find(static_cast<WindowId>(xid));
       if (!w) return std::nullopt;
       return OwnWindow{w->stay_on_top && w->shown && w->kind != WindowKind::Popup, w->area};
-    });
+    };
   }
 
   // A focused window that hides or goes gives the focus to its owner.
@@ -270,7 +279,8 @@ class X11Backend final : public Backend {
 
   std::optional<Event> Translate(XEvent& e) {
     if (e.xany.window == DefaultRootWindow(display_.get())) {
-      if (e.type == MapNotify || e.type == ConfigureNotify) KeepOwnWindowsAbove();
+      if (const std::optional<Window> suspect = StackingSuspect(e, Ours()))
+        stacking_suspects_.insert(*suspect);
       return std::nullopt;
     }
     const auto id = static_cast<WindowId>(e.xany.window);
@@ -366,6 +376,9 @@ class X11Backend final : public Backend {
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
   std::set<unsigned> keys_down_;  // key codes pressed and not yet released
+  // Other clients' windows mapped or restacked since the stacking was last
+  // looked at.
+  std::set<Window> stacking_suspects_;
   const bool shapes_;  // the server has the SHAPE extension
 };
 
@@ -391,6 +404,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     error = "DISPLAY is not set: no X server to show the window on";
     return nullptr;
   }
+  const ConnectionDeadline deadline(name);
   DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
   if (!display) {
     error = std::string("cannot open the X display \"") + name + "\"";
@@ -400,7 +414,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     error = "the X screen is not 24-bit true colour";
     return nullptr;
   }
-  XSetErrorHandler(IgnoreError);
+  InstallXErrorHandler();
   // A held key repeats as presses without releases between them, as the
   // program's keyboard handling expects.
   XkbSetDetectableAutoRepeat(display.get(), True, nullptr);

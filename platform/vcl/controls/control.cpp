@@ -1,18 +1,24 @@
 #include "platform/vcl/controls/control.h"
 
 #include "platform/vcl/controls/win_control.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms/form.h"
 
 namespace vcl {
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+  SetParent(nullptr);
+  if (Application) Application->ForgetControl(this);
+}
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   if (parent_) {
     Invalidate();
+    // The form keeps no focus or capture on a control that leaves it.
+    if (TForm* form = ParentForm()) form->ForgetControl(this);
     parent_->Remove(this);
   }
   parent_ = parent;
@@ -21,6 +27,12 @@ void TControl::SetParent(TWinControl* parent) {
     parent_->Insert(this);
     Invalidate();
   }
+}
+
+bool TControl::IsWithin(const TControl* outer) const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (c == outer) return true;
+  return false;
 }
 
 TForm* TControl::ParentForm() {

@@ -26,6 +26,8 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return parent_; }
   void SetParent(TWinControl* parent);
   TForm* ParentForm();
+  // This control, or one inside it.
+  bool IsWithin(const TControl* outer) const;
 
   int Left() const { return bounds_.Left; }
   int Top() const { return bounds_.Top; }

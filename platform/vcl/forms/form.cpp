@@ -68,9 +68,12 @@ void TForm::ShowModal() {
       form->enabled_ = false;
       disabled.push_back(form);
     }
+  modal_ = true;
   Show();
   Application->HandleMessagesUntil([this] { return !Visible(); });
+  modal_ = false;
   for (TForm* form : disabled) form->enabled_ = true;
+  if (release_after_modal_) Application->ReleaseForm(this);
 }
 
 void TForm::FocusControl(TControl* control, bool by_keyboard) {
@@ -85,6 +88,11 @@ void TForm::FocusControl(TControl* control, bool by_keyboard) {
     control->DoEnter(by_keyboard);
     control->Invalidate();
   }
+}
+
+void TForm::ForgetControl(const TControl* control) {
+  if (active_control_ && active_control_->IsWithin(control)) active_control_ = nullptr;
+  if (mouse_capture_ && mouse_capture_->IsWithin(control)) mouse_capture_ = nullptr;
 }
 
 void TForm::SelectNext(bool forward) {
@@ -109,8 +117,22 @@ void TForm::Close() {
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);
   if (action == TCloseAction::caNone) return;
+  const bool main = Application->MainForm() == this;
+  if (!main && action == TCloseAction::caMinimize)
+    throw std::logic_error("form " + Name() + ": closing by minimizing (caMinimize) is not supported");
   Hide();
-  if (Application->MainForm() == this) Application->Terminate();
+  if (main)
+    Application->Terminate();
+  else if (action == TCloseAction::caFree)
+    Release();
+}
+
+void TForm::Release() {
+  Hide();
+  if (modal_)
+    release_after_modal_ = true;
+  else
+    Application->ReleaseForm(this);
 }
 
 void TForm::PaintContent(TCanvas& canvas) {

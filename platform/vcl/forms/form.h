@@ -48,8 +48,13 @@ class TForm : public TTopLevelWindow {
   void Show();
   void Hide();
   // Asks OnClose; unless it answers caNone, the form hides, and the main
-  // form's close ends the application.
+  // form's close ends the application. Another form that answers caFree is
+  // then released; caMinimize is refused (std::logic_error): the program's
+  // windows are never minimized.
   void Close();
+  // Hides the form and frees it once its messages are handled (after its
+  // ShowModal has returned).
+  void Release();
   // Shows the form with every other form disabled, and handles messages
   // until it has closed.
   void ShowModal();
@@ -60,6 +65,9 @@ class TForm : public TTopLevelWindow {
   // The control with the keyboard focus, if any.
   TControl* ActiveControl() const { return active_control_; }
   void FocusControl(TControl* control, bool by_keyboard);
+  // `control`, and whatever lies inside it, is leaving the form: it no
+  // longer has the focus or the mouse's capture.
+  void ForgetControl(const TControl* control);
 
   // The handler of the form class named `name`, for binding events.
   std::optional<TMethod> FindMethod(std::string_view name) const;
@@ -93,6 +101,8 @@ class TForm : public TTopLevelWindow {
 
   std::map<std::string, TMethod, std::less<>> methods_;
   bool enabled_ = true;
+  bool modal_ = false;
+  bool release_after_modal_ = false;
   TControl* active_control_ = nullptr;
   TControl* mouse_capture_ = nullptr;
 };

@@ -77,10 +77,12 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
     std::uint32_t pattern[8] = {};
     if (reads_pattern)
       for (int i = 0; i < 8; ++i) pattern[i] = dest.Brush.PixelAt(i, y);
-    const std::uint32_t* from = reads_source ? source->Row(y + shift.Y) + shift.X : kNothing;
-    const int step = reads_source ? 1 : 0;
+    // Indexed from the row's start: the row pointer moved by a negative
+    // shift would point before the buffer.
+    const std::uint32_t* from = reads_source ? source->Row(y + shift.Y) : kNothing;
+    const int step = reads_source ? 1 : 0, from_x = reads_source ? shift.X : 0;
     for (int x = visible.Left; x < visible.Right; ++x)
-      row[x] = table.Apply(row[x], pattern[x & 7], from[x * step]);
+      row[x] = table.Apply(row[x], pattern[x & 7], from[(x + from_x) * step]);
   }
   return true;
 }

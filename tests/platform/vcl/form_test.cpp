@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/controls/check_box.h"
+#include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/forms/form.h"
 
 namespace vcl {
@@ -18,6 +23,91 @@ TEST(Form, ScreenCentreIsThePrimaryMonitorsMiddle) {
   form->Position = TPosition::poScreenCenter;
   form->Show();
   EXPECT_EQ(screen.Bounds(form->Handle()), (backend::Rect{1331, 302, 1741, 466}));
+}
+
+// A control freed while it has the focus, the mouse's capture and a hint on
+// its way leaves nothing behind that points at it: the focus is nobody's,
+// the release goes nowhere, and no hint comes (the sanitizers would see a
+// use after free).
+TEST(Form, AFreedControlIsForgottenByTheFormAndTheHints) {
+  backend::HeadlessBackend screen;
+  TApplication application(screen);
+  TForm* form = nullptr;
+  application.CreateForm(form);
+  form->SetBounds(0, 0, 200, 100);
+  auto* box = new TCheckBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 80, 20);
+  box->Hint = "about the box";
+  box->ShowHint = true;
+  form->Show();
+  ASSERT_EQ(form->ActiveControl(), box);
+  screen.MoveMouse({20, 20});
+  application.ProcessMessages();  // the hint is due after the pause
+  TMsg press{form->Handle(), WM_LBUTTONDOWN, 0, MakeLParam(20, 20)};
+  form->WndProc(press);
+
+  delete box;
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  TMsg release{form->Handle(), WM_LBUTTONUP, 0, MakeLParam(20, 20)};
+  form->WndProc(release);
+  const auto later = screen.Now() + std::chrono::seconds(2);
+  application.HandleMessagesUntil([&] { return screen.Now() >= later; });
+  EXPECT_FALSE(application.HintWindow()->Showing());
+}
+
+bool Owns(const TApplication& application, const TComponent* form) {
+  return std::ranges::find(application.Components(), form) != application.Components().end();
+}
+
+// What closing a form that is not the main form does, by OnClose's answer.
+TEST(Form, CloseActionsOfAnotherForm) {
+  enum class Then { kShown, kHidden, kFreed, kRefused };
+  const struct {
+    TCloseAction action;
+    Then then;
+  } cases[] = {
+      {TCloseAction::caNone, Then::kShown},
+      {TCloseAction::caHide, Then::kHidden},
+      {TCloseAction::caFree, Then::kFreed},
+      {TCloseAction::caMinimize, Then::kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.action));
+    backend::HeadlessBackend screen;
+    TApplication application(screen);
+    TForm *main = nullptr, *other = nullptr;
+    application.CreateForm(main);
+    application.CreateForm(other);
+    other->OnClose = [&](TObject*, TCloseAction& action) { action = c.action; };
+    other->Show();
+    if (c.then == Then::kRefused) {
+      EXPECT_THROW(other->Close(), std::logic_error);
+    } else {
+      other->Close();
+    }
+    EXPECT_EQ(other->Visible(), c.then == Then::kShown || c.then == Then::kRefused);
+    EXPECT_TRUE(Owns(application, other));  // freed only once its messages are handled
+    application.ProcessMessages();
+    EXPECT_EQ(Owns(application, other), c.then != Then::kFreed);
+    EXPECT_FALSE(application.Terminated());
+  }
+}
+
+// A modal form freed by its own closing is freed after its ShowModal.
+TEST(Form, AModalFormClosedWithCaFreeGoesAfterShowModal) {
+  backend::HeadlessBackend screen;
+  TApplication application(screen);
+  TForm *main = nullptr, *dialog = nullptr;
+  application.CreateForm(main);
+  application.CreateForm(dialog);
+  dialog->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+  screen.At(std::chrono::milliseconds{100}, [&] { dialog->Close(); });
+  dialog->ShowModal();
+  EXPECT_TRUE(Owns(application, dialog));
+  application.ProcessMessages();
+  EXPECT_FALSE(Owns(application, dialog));
+  EXPECT_TRUE(main->Enabled());
 }
 
 }  // namespace

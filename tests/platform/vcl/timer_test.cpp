@@ -63,5 +63,32 @@ TEST_F(TimerTest, ADisabledTimerStaysQuiet) {
   EXPECT_TRUE(fired.empty());
 }
 
+// A display that is never quiet: every poll brings another event, and a
+// millisecond passes with each.
+class BusyDisplay : public backend::HeadlessBackend {
+ public:
+  static constexpr int kPolls = 1000;
+  std::optional<backend::Event> PollEvent() override {
+    if (polls_ == kPolls) return std::nullopt;
+    ++polls_;
+    return backend::Event{.type = backend::EventType::MouseMove};
+  }
+  milliseconds Now() override { return HeadlessBackend::Now() + milliseconds{polls_}; }
+
+ private:
+  int polls_ = 0;
+};
+
+TEST(TimerOnABusyDisplay, FiresOnTimeBetweenEvents) {
+  BusyDisplay display;
+  TApplication application{display};
+  TTimer timer{&application};
+  timer.SetInterval(250);
+  std::vector<long long> fired;
+  timer.OnTimer = [&](TObject*) { fired.push_back(display.Now().count()); };
+  application.ProcessMessages();  // the thousand events, one round
+  EXPECT_EQ(fired, (std::vector<long long>{250, 500, 750, 1000}));
+}
+
 }  // namespace
 }  // namespace vcl

@@ -102,6 +102,16 @@ TEST(ProfileText, ReadingConventions) {
   }
 }
 
+// An absent file reads as a view without even a buffer behind it; the
+// scanning must not hand its null pointer to the C library (the sanitizers
+// see it).
+TEST(ProfileText, NoTextAtAllIsAnEmptyFile) {
+  EXPECT_EQ(win::profile::FindValue(std::string_view{}, "s", "k"), std::nullopt);
+  EXPECT_EQ(Apply("", win::profile::SetValue(std::string_view{}, "s", "k", "1")), "[s]\nk=1\n");
+  EXPECT_FALSE(win::profile::RemoveEntry(std::string_view{}, "s", "k"));
+  EXPECT_FALSE(win::profile::RemoveSection(std::string_view{}, "s"));
+}
+
 // Every single cut is tried in texts where a piece may end inside a mark, a
 // header, a key, a value or a CR LF: a line judged too early answers wrongly.
 TEST(ProfileText, PieceBoundariesChangeNoAnswer) {

@@ -50,6 +50,32 @@ TEST_F(X11Backend, WithoutAServerThereIsNoBackendButAReason) {
   }
 }
 
+// The handler is the process's, so the probe's own requests show it: a
+// window gone is no fault; any other refusal is told once for its kind.
+TEST_F(X11Backend, XErrorsAreToldOnceUnlessHarmless) {
+  Display* d = probe_->display();
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  const auto told = [&](const std::function<void()>& requests) {
+    testing::internal::CaptureStderr();
+    requests();
+    XSync(d, False);
+    return testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(told([&] {
+              XMapWindow(d, gone);
+              XRaiseWindow(d, gone);
+              XSetInputFocus(d, gone, RevertToParent, CurrentTime);
+            }),
+            "");
+  const auto bad_depth = [&] { XCreatePixmap(d, DefaultRootWindow(d), 1, 1, 7); };
+  const std::string first = told(bad_depth);
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+  EXPECT_EQ(first.rfind("tolven: ", 0), 0u) << first;
+  EXPECT_NE(first.find("CreatePixmap"), std::string::npos) << first;
+  EXPECT_EQ(told(bad_depth), "");
+}
+
 TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   const Rect bounds{100, 80, 123, 97};
   const Size size{bounds.Width(), bounds.Height()};
