@@ -54,8 +54,8 @@ Attempt TryLock(int fd) {
   return errno == EAGAIN || errno == EACCES || errno == EINTR ? Attempt::kBusy : Attempt::kFailed;
 }
 
+// The one WriteLock of this process that covers its file, if any.
 const WriteLock* active = nullptr;
-const WriteTarget* active_target = nullptr;
 
 }  // namespace
 
@@ -139,17 +139,16 @@ WriteLock::WriteLock(const std::string& path) : target_(ResolveWriteTarget(path)
   folder_inode_ = st.st_ino;
   lock_ = LockFile::Take(target_->folder.get(), target_->name, kLockWait);
   active = this;
-  active_target = &*target_;
 }
 
 WriteLock::~WriteLock() {
-  if (active == this) active = nullptr, active_target = nullptr;
+  if (active == this) active = nullptr;
   lock_.reset();
 }
 
 WriteLock::State WriteLock::For(const WriteTarget& target) {
   struct stat st {};
-  if (!active || active_target->name != target.name || ::fstat(target.folder.get(), &st) != 0 ||
+  if (!active || active->target_->name != target.name || ::fstat(target.folder.get(), &st) != 0 ||
       st.st_dev != active->device_ || st.st_ino != active->folder_inode_)
     return State::kNone;
   return active->held() ? State::kHeld : State::kNotHeld;

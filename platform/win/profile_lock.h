@@ -47,7 +47,8 @@ class LockFile {
 
 // The data file's lock, held for a sequence of calls: while it lives, every
 // update of that data file in this process works under it instead of taking
-// the lock itself. If it could not be taken, those updates are given up.
+// the lock itself. If it could not be taken, those updates are given up. One
+// lives at a time: a second one made meanwhile takes nothing.
 class WriteLock {
  public:
   explicit WriteLock(const std::string& path);
