@@ -1,14 +1,18 @@
 // One painting of the quote window's balloon against the least it could
-// cost: copying a bitmap of the same size once. Prints the ratio after the
-// run (target: within 10x).
+// cost: copying a bitmap of the same size once, at device scale 1 and 2 (a
+// bitmap of the balloon's device size). Prints the ratios after the run
+// (target: within 10x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "balloon/Balloon.h"
 #include "balloon/balloon_window.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/scaled_backend.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/canvas.h"
 
@@ -17,30 +21,28 @@ namespace {
 // The quote window's hint, as the multi-line hint component hands it over.
 constexpr const char* kHint = "\"F1\" to see help file.\n\rQuillstone Software\n\r     Elin Marsh";
 
+// A 1024 x 768 screen of `scale` device pixels each way per pixel.
 struct Scene {
-  backend::HeadlessBackend screen{{1024, 768}};
-  vcl::TApplication application{screen};
-  BalloonModule module;
-
-  Scene() {
+  explicit Scene(int scale) : screen({1024 * scale, 768 * scale}), display(screen, scale) {
     application.HintColor = vcl::clAqua;
-    screen.MoveMouse({500, 350});
+    screen.MoveMouse({500 * scale, 350 * scale});
     Window().ActivateHint({}, kHint);
   }
   TBalloonHintWindow& Window() {
     return dynamic_cast<TBalloonHintWindow&>(*application.HintWindow());
   }
+
+  backend::HeadlessBackend screen;
+  backend::ScaledBackend display;
+  vcl::TApplication application{display};
+  BalloonModule module;
 };
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
-}
-
-double paint_time = 0, copy_time = 0;
+std::map<int, double> paint_time, copy_time;  // by scale
 
 void PaintBalloon(benchmark::State& state) {
-  TBalloonHintWindow& window = TheScene().Window();
+  Scene scene(int(state.range(0)));
+  TBalloonHintWindow& window = scene.Window();
   for (auto _ : state) {
     window.Paint();
     benchmark::ClobberMemory();
@@ -49,8 +51,9 @@ void PaintBalloon(benchmark::State& state) {
 }
 
 void CopyBitmapOnce(benchmark::State& state) {
-  TBalloonHintWindow& window = TheScene().Window();
-  vcl::TBitmap source, target;
+  Scene scene(int(state.range(0)));
+  TBalloonHintWindow& window = scene.Window();
+  vcl::TBitmap source, target;  // at the scene's device scale
   source.SetSize(window.Width(), window.Height());
   target.SetSize(window.Width(), window.Height());
   for (auto _ : state) {
@@ -59,16 +62,20 @@ void CopyBitmapOnce(benchmark::State& state) {
   }
 }
 
-BENCHMARK(PaintBalloon)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyBitmapOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintBalloon)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBitmapOnce)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.benchmark_name() == "PaintBalloon") paint_time = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "CopyBitmapOnce") copy_time = run.GetAdjustedRealTime();
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      const int scale = std::stoi(name.substr(slash + 1));
+      if (name.starts_with("PaintBalloon/")) paint_time[scale] = run.GetAdjustedRealTime();
+      if (name.starts_with("CopyBitmapOnce/")) copy_time[scale] = run.GetAdjustedRealTime();
     }
   }
 };
@@ -79,7 +86,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (paint_time > 0 && copy_time > 0)
-    std::printf("\nPaint / one copy of the same size: %.2f (target <= 10)\n", paint_time / copy_time);
+  for (const auto& [scale, paint] : paint_time)
+    if (copy_time[scale] > 0)
+      std::printf("\nDevice scale %d: paint / one copy of the same size: %.2f (target <= 10)", scale,
+                  paint / copy_time[scale]);
+  std::printf("\n");
   return 0;
 }

@@ -24,7 +24,9 @@ std::optional<Sample> MeasureOnce(const Subject& subject, const std::vector<std:
   if (in_folder && !folder) return std::nullopt;
   std::vector<std::string> argv = subject.argv;
   if (folder) argv[0] = folder->program();
-  std::optional<Child> child = Child::Start(argv, env, error);
+  std::vector<std::string> environment = env;
+  environment.insert(environment.end(), subject.env.begin(), subject.env.end());
+  std::optional<Child> child = Child::Start(argv, environment, error);
   if (!child) return std::nullopt;
   const std::optional<std::chrono::nanoseconds> painted =
       watch.WaitPainted(kSettle, MonotonicNow() + kPaintTimeout);

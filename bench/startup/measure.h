@@ -15,6 +15,8 @@ struct Subject {
   // When set, argv[0] is copied with this file beside it as tolvenar.dat into
   // a fresh folder for every run, and the copy is run.
   std::string data_file;
+  // Added to the environment of its runs.
+  std::vector<std::string> env = {};
 };
 
 struct Sample {

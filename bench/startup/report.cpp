@@ -100,4 +100,9 @@ void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {
               Ratio(Median(Startups(tolven_most)), Median(Startups(tolven))), true, 1.1);
 }
 
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
+  PrintTarget("start-up tolven(scale 2) / tolven(25)",
+              Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
+}
+
 }  // namespace startup

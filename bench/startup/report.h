@@ -22,5 +22,7 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
 // A start that advances "r" on the largest file the count allows, against
 // the start on 25 quotations.
 void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);
+// Start-up at device scale 2 against scale 1.
+void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 
 }  // namespace startup

@@ -5,11 +5,13 @@
 //
 //   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
 //
-// Without --display it starts its own Xvfb. The program linked from the
-// libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside the shared one
-// when it is built: by default the one in the build folder's sibling
-// "-static" (scripts/check makes build-static/ beside build/). The screen must have no window
-// manager: the windows are seen as children of the root.
+// Without --display it starts its own Xvfb, of 2048 x 1536 so that device
+// scale 2 fits (on a smaller display that row runs at scale 1). The program
+// linked from the libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside
+// the shared one when it is built: by default the one in the build folder's
+// sibling "-static" (scripts/check makes build-static/ beside build/). The
+// screen must have no window manager: the windows are seen as children of
+// the root.
 #include <unistd.h>
 
 #include <charconv>
@@ -75,7 +77,7 @@ std::vector<std::string> ChildEnvironment(const std::string& display) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry)
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "LANG=", 5) != 0 &&
-        std::strncmp(*entry, "LC_ALL=", 7) != 0)
+        std::strncmp(*entry, "LC_ALL=", 7) != 0 && std::strncmp(*entry, "GDK_SCALE=", 10) != 0)
       env.emplace_back(*entry);
   env.push_back("DISPLAY=" + display);
   env.push_back("LANG=C.UTF-8");
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
       {"tolven (32767, r 30000)", {TOLVEN_PROGRAM}, most},
+      // A dense screen: every window at twice its size each way.
+      {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
   };
   const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
   if (with_static)
@@ -176,7 +180,8 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
-                        with_static ? &summaries[6] : nullptr);
+                        with_static ? &summaries[7] : nullptr);
   startup::PrintAdvanceTarget(summaries[0], summaries[5]);
+  startup::PrintScaleTarget(summaries[0], summaries[6]);
   return 0;
 }

@@ -12,6 +12,9 @@
 namespace startup {
 namespace {
 
+// How long the window must go without drawing before it is looked at.
+constexpr std::chrono::milliseconds kQuiet{2};
+
 // The windows watched belong to other programs and may go at any moment, so
 // a request on one that has just gone fails; that is expected, not fatal.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -53,15 +56,19 @@ WindowWatch::~WindowWatch() = default;
 std::optional<std::chrono::nanoseconds> WindowWatch::WaitPainted(
     std::chrono::nanoseconds settle, std::chrono::nanoseconds deadline) {
   frames_.clear();
+  unlooked_.reset();
   for (;;) {
     HandleEvents();
+    LookWhenQuiet();
     const std::chrono::nanoseconds now = MonotonicNow();
     const bool drawn = !frames_.empty();
-    if (drawn && now >= frames_.back().seen + settle) break;
+    if (drawn && !unlooked_ && now >= frames_.back().seen + settle) break;
     if (now >= deadline) return std::nullopt;
-    AwaitInput(drawn ? std::min(deadline, frames_.back().seen + settle) : deadline);
+    std::chrono::nanoseconds until = drawn ? std::min(deadline, frames_.back().seen + settle) : deadline;
+    if (unlooked_) until = std::min(until, *unlooked_ + std::chrono::nanoseconds(kQuiet));
+    AwaitInput(until);
   }
-  const std::vector<unsigned long>& finished = frames_.back().pixels;
+  const std::vector<char>& finished = frames_.back().pixels;
   const auto first = std::find_if(frames_.begin(), frames_.end(),
                                   [&](const Frame& frame) { return frame.pixels == finished; });
   return first->seen;
@@ -103,9 +110,15 @@ void WindowWatch::HandleEvents() {
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
         // Emptied before the look, so any later drawing reports again.
         XDamageSubtract(d, damage.damage, None, None);
-        if (damage.drawable == mapped_) frames_.push_back({seen, Pixels(mapped_)});
+        if (damage.drawable == mapped_) unlooked_ = seen;
     }
   }
+}
+
+void WindowWatch::LookWhenQuiet() {
+  if (!unlooked_ || MonotonicNow() < *unlooked_ + std::chrono::nanoseconds(kQuiet)) return;
+  frames_.push_back({*unlooked_, Pixels(mapped_)});
+  unlooked_.reset();
 }
 
 void WindowWatch::AwaitInput(std::chrono::nanoseconds until) {
@@ -116,7 +129,9 @@ void WindowWatch::AwaitInput(std::chrono::nanoseconds until) {
   ::poll(&input, 1, static_cast<int>(left.count()));
 }
 
-std::vector<unsigned long> WindowWatch::Pixels(unsigned long window) {
+// Copied whole rather than pixel by pixel: the look must cost little beside
+// the start it times, and not more for a larger window than the copy.
+std::vector<char> WindowWatch::Pixels(unsigned long window) {
   Display* d = x_->display.get();
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(d, window, &attributes)) return {};
@@ -125,11 +140,9 @@ std::vector<unsigned long> WindowWatch::Pixels(unsigned long window) {
       XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap),
       destroy);
-  std::vector<unsigned long> pixels;
-  if (!image) return pixels;
-  for (int y = 0; y < attributes.height; ++y)
-    for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image.get(), x, y));
-  return pixels;
+  if (!image) return {};
+  return std::vector<char>(image->data,
+                           image->data + std::size_t(image->bytes_per_line) * image->height);
 }
 
 }  // namespace startup

@@ -38,22 +38,29 @@ class WindowWatch {
   struct Connection;
   explicit WindowWatch(std::unique_ptr<Connection> connection);
 
-  // What the mapped window showed after a drawing reported at `seen`.
+  // What the mapped window showed after a drawing reported at `seen`: the
+  // image's bytes as the server sends them.
   struct Frame {
     std::chrono::nanoseconds seen;
-    std::vector<unsigned long> pixels;
+    std::vector<char> pixels;
   };
 
   // Takes in what the server has sent: top-level windows coming and going,
-  // and a look at the mapped one after each drawing on it.
+  // and when the mapped one was last drawn on.
   void HandleEvents();
+  // Looks at the mapped window once no drawing has come for a moment. Not
+  // at once: reading a large window back while the program still draws
+  // would hold the server up, and so the program being timed. The look
+  // carries the time of the last drawing before it.
+  void LookWhenQuiet();
   // Blocks until the server sends something or `until` passes.
   void AwaitInput(std::chrono::nanoseconds until);
-  std::vector<unsigned long> Pixels(unsigned long window);
+  std::vector<char> Pixels(unsigned long window);
 
   std::unique_ptr<Connection> x_;
   std::set<unsigned long> top_levels_;
   unsigned long mapped_ = 0;
+  std::optional<std::chrono::nanoseconds> unlooked_;  // a drawing not looked at yet
   std::vector<Frame> frames_;
 };
 

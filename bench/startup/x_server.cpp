@@ -50,7 +50,7 @@ std::unique_ptr<XServer> XServer::Start(std::string& error) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24",
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "2048x1536x24",
              "-nolisten", "tcp", static_cast<char*>(nullptr));
     ::_exit(127);
   }

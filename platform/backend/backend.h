@@ -1,7 +1,9 @@
 #pragma once
 // The one seam between the class library and the display: windows that show
 // pixels the program composed itself, and the input they receive. Texts are
-// UTF-8; pixels are 0x00RRGGBB, row by row.
+// UTF-8; pixels are 0x00RRGGBB, row by row. Positions and sizes are logical
+// pixels; blocks of pixels (PixelView, CaptureScreen's `out`) are device
+// pixels, Scale() of them each way per logical pixel (device_scale.h).
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -68,6 +70,9 @@ struct Event {
 class Backend {
  public:
   virtual ~Backend() = default;
+
+  // Device pixels per logical pixel, each way.
+  virtual int Scale() { return 1; }
 
   virtual Size ScreenSize() = 0;
   // The primary monitor's part of the screen, where a centred window goes;

@@ -98,6 +98,7 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
 
 TApplication::TApplication(backend::Backend& display) : TComponent(nullptr), display_(display) {
   Application = this;
+  SetDeviceScale(display.Scale());
   SetShowHint(true);
 }
 
@@ -105,6 +106,7 @@ TApplication::~TApplication() {
   SetShowHint(false);  // hides a showing hint the usual way, then frees the window
   DestroyComponents();  // the forms still use the display
   Application = nullptr;
+  SetDeviceScale(1);
 }
 
 void TApplication::SetShowHint(bool show) {
@@ -277,7 +279,8 @@ void TApplication::SetIcon(const IndexedImage& icon) { icon_.LoadFromIndexed(ico
 std::optional<backend::PixelView> TApplication::Icon() const {
   if (icon_.Empty()) return std::nullopt;
   const PixelBuffer& pixels = icon_.Pixels();
-  return backend::PixelView{pixels.Row(0), pixels.Width(), pixels.Height(), pixels.Width()};
+  return backend::PixelView{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
+                            pixels.DeviceWidth()};
 }
 
 }  // namespace vcl

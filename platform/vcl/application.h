@@ -82,6 +82,8 @@ class TApplication : public TComponent {
   // Opens the help file at a topic (HELP_CONTEXT).
   void HelpContext(int context);
 
+  // The icon keeps its own size whatever the device scale: the display
+  // offers it in the sizes a desktop asks for.
   void SetIcon(const IndexedImage& icon);
   std::optional<backend::PixelView> Icon() const;
 
@@ -111,7 +113,7 @@ class TApplication : public TComponent {
   bool terminated_ = false;
   std::map<HWND, TTopLevelWindow*> windows_;
   std::vector<TTimer*> timers_;
-  TBitmap icon_;
+  TBitmap icon_{1};
   bool show_hint_ = false;
   THintWindow* hint_window_ = nullptr;
   TControl* hint_control_ = nullptr;

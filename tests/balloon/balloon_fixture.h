@@ -1,7 +1,8 @@
 #pragma once
 // The balloon module on a headless screen: an application with the balloon
 // hint window installed and, for the hint machinery, a form that shows a
-// hint over the whole of it.
+// hint over the whole of it. At a device scale above 1 the screen is that
+// many times larger each way, and the application sees it through the scale.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "balloon/Balloon.h"
 #include "balloon/balloon_window.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/scaled_backend.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms/form.h"
 
@@ -16,7 +18,8 @@ namespace balloon_test {
 
 class BalloonTest : public ::testing::Test {
  protected:
-  explicit BalloonTest(backend::Size size = {640, 480}) : screen(size) {}
+  explicit BalloonTest(backend::Size size = {640, 480}, int scale = 1)
+      : screen({size.width * scale, size.height * scale}), display(screen, scale), scale(scale) {}
 
   TBalloonHintWindow& Window() { return dynamic_cast<TBalloonHintWindow&>(*application.HintWindow()); }
   bool HintShowing() { return application.HintWindow() && application.HintWindow()->Showing(); }
@@ -27,8 +30,20 @@ class BalloonTest : public ::testing::Test {
   // Rests the mouse at `point` long enough for the hint to show.
   void RestAt(backend::Point point);
 
+  // A logical point as the screen has it: the last device pixel of its block,
+  // as positions round down.
+  backend::Point OnScreen(backend::Point logical) const {
+    return {logical.x * scale + scale - 1, logical.y * scale + scale - 1};
+  }
+  backend::Rect LogicalBounds(backend::WindowId id) const {
+    const backend::Rect at = screen.Bounds(id);
+    return {at.left / scale, at.top / scale, at.right / scale, at.bottom / scale};
+  }
+
   backend::HeadlessBackend screen;
-  vcl::TApplication application{screen};
+  backend::ScaledBackend display;
+  const int scale;
+  vcl::TApplication application{display};
   BalloonModule module;
 };
 

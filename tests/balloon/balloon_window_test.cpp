@@ -50,7 +50,13 @@ TEST_F(BalloonTest, TheTextWrapsWithinTheLimitLessTheExtraWidth) {
   }
 }
 
-TEST_F(BalloonTest, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
+// The same in logical pixels at every device scale.
+class BalloonAtScale : public BalloonTest, public ::testing::WithParamInterface<int> {
+ protected:
+  BalloonAtScale() : BalloonTest({640, 480}, GetParam()) {}
+};
+
+TEST_P(BalloonAtScale, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
   struct Case {
     backend::Point cursor;
     TBalloonPosition shown;
@@ -64,10 +70,10 @@ TEST_F(BalloonTest, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor.x * 1000 + c.cursor.y);
-    screen.MoveMouse(c.cursor);
+    screen.MoveMouse(OnScreen(c.cursor));
     Window().ActivateHint({}, "Where am I?");
     EXPECT_EQ(Window().ShownPosition(), c.shown);
-    const backend::Rect at = screen.Bounds(Window().Handle());
+    const backend::Rect at = LogicalBounds(Window().Handle());
     const bool above = c.shown / 2 == 0, left = c.shown % 2 == 0;
     // The corner that faces the cursor; the pixel under the cursor stays outside.
     EXPECT_EQ(above ? at.bottom : at.top, above ? c.cursor.y : c.cursor.y + (left ? 0 : 1));
@@ -75,6 +81,8 @@ TEST_F(BalloonTest, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
     application.CancelHint();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DeviceScales, BalloonAtScale, ::testing::Values(1, 2));
 
 TEST_F(BalloonTest, TheSameTextTwiceIsSizedBothTimes) {
   screen.MoveMouse({300, 300});

@@ -27,10 +27,15 @@ std::string QuoteWindowTest::ReadData() const { return test_support::ReadBytes(D
 bool QuoteWindowTest::DataExists() const { return std::filesystem::exists(DataFile()); }
 
 void QuoteWindowTest::Run(const std::function<void()>& during, std::chrono::milliseconds at) {
-  const std::chrono::milliseconds start = screen.Now();
-  if (during) screen.At(start + at, during);
-  EXPECT_EQ(RunTolvenar(screen, open_configuration), 0);
-  ended_at = screen.Now() - start;
+  RunOn(screen, screen, during, at);
+}
+
+void QuoteWindowTest::RunOn(backend::Backend& display, backend::HeadlessBackend& device,
+                            const std::function<void()>& during, std::chrono::milliseconds at) {
+  const std::chrono::milliseconds start = device.Now();
+  if (during) device.At(start + at, during);
+  EXPECT_EQ(RunTolvenar(display, open_configuration), 0);
+  ended_at = device.Now() - start;
 }
 
 namespace {

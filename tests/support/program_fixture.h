@@ -10,11 +10,19 @@
 #include <string>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/scaled_backend.h"
 
 namespace app_test {
 
 // Which of the 23 face pictures a window shows at (left, top), 0 if none.
 int FaceAt(const std::function<std::uint32_t(int, int)>& pixel, int left, int top);
+
+// A screen of device scale 2: headless, twice 1024 x 768 each way, seen
+// through the scale.
+struct DenseScreen {
+  backend::HeadlessBackend device{{2048, 1536}};
+  backend::ScaledBackend display{device, 2};
+};
 
 class QuoteWindowTest : public ::testing::Test {
  protected:
@@ -31,6 +39,11 @@ class QuoteWindowTest : public ::testing::Test {
   // window up. Returns when the program has ended, `ended_at` into the run.
   void Run(const std::function<void()>& during = {},
            std::chrono::milliseconds at = std::chrono::milliseconds{100});
+  // The same on `display`, which shows on the headless `device` (a scaled
+  // view of it, say).
+  void RunOn(backend::Backend& display, backend::HeadlessBackend& device,
+             const std::function<void()>& during = {},
+             std::chrono::milliseconds at = std::chrono::milliseconds{100});
 
   // The quote window and the configuration dialog as the screen shows them.
   backend::WindowId QuoteWindowId() const;

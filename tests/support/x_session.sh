@@ -26,9 +26,11 @@ install_copy() {  # a fresh install of the program in $work/$1
   cp "$program" "$help_pages"/* "$sample" "$work/$1"/
 }
 
-start_server() {  # sets DISPLAY to a new server of 1024 x 768
+start_server() {  # [WxH [XVFB_OPTION...]]: sets DISPLAY to a new server, of 1024 x 768 by default
+  local size=${1:-1024x768}
+  shift || true
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$work/display")"

@@ -30,13 +30,14 @@ int Font::Advance(char32_t code) const { return face_->GlyphFor(code).advance; }
 
 void Font::Draw(const GlyphSurface& surface, int x, int baseline, char32_t code,
                 std::uint32_t rgb) const {
-  const Glyph& glyph = face_->GlyphFor(code);
-  const int left = x + glyph.left;
-  const int top = baseline - glyph.top;
-  const int col_begin = std::max(0, surface.clip_left - left);
-  const int col_end = std::min(glyph.width, surface.clip_right - left);
-  const int row_begin = std::max(0, surface.clip_top - top);
-  const int row_end = std::min(glyph.rows, surface.clip_bottom - top);
+  const int scale = surface.scale;
+  const Glyph& glyph = face_->GlyphFor(code, scale);
+  const int left = x * scale + glyph.left;
+  const int top = baseline * scale - glyph.top;
+  const int col_begin = std::max(0, surface.clip_left * scale - left);
+  const int col_end = std::min(glyph.width, surface.clip_right * scale - left);
+  const int row_begin = std::max(0, surface.clip_top * scale - top);
+  const int row_end = std::min(glyph.rows, surface.clip_bottom * scale - top);
   for (int row = row_begin; row < row_end; ++row) {
     const std::uint8_t* coverage = glyph.coverage.data() + std::size_t(row) * glyph.width;
     std::uint32_t* line = surface.pixels + std::size_t(top + row) * surface.stride;
@@ -47,10 +48,11 @@ void Font::Draw(const GlyphSurface& surface, int x, int baseline, char32_t code,
 
 void FillBar(const GlyphSurface& surface, int left, int top, int right, int bottom,
              std::uint32_t rgb) {
-  left = std::max(left, surface.clip_left);
-  top = std::max(top, surface.clip_top);
-  right = std::min(right, surface.clip_right);
-  bottom = std::min(bottom, surface.clip_bottom);
+  const int scale = surface.scale;
+  left = std::max(left, surface.clip_left) * scale;
+  top = std::max(top, surface.clip_top) * scale;
+  right = std::min(right, surface.clip_right) * scale;
+  bottom = std::min(bottom, surface.clip_bottom) * scale;
   if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* line = surface.pixels + std::size_t(y) * surface.stride;

@@ -2,6 +2,7 @@
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <array>
@@ -89,10 +90,28 @@ Glyph Render(FT_Face face, FT_UInt index, bool embolden) {
 
 }  // namespace
 
-const Glyph& Font::Face::GlyphFor(char32_t code) {
-  if (auto found = glyphs.find(code); found != glyphs.end()) return found->second;
-  Glyph glyph = Render(ft.get(), FT_Get_Char_Index(ft.get(), code), embolden);
-  return glyphs.emplace(code, std::move(glyph)).first->second;
+const Glyph& Font::Face::GlyphFor(char32_t code, int scale) {
+  if (scale <= 1) {
+    if (auto found = glyphs.find(code); found != glyphs.end()) return found->second;
+    Glyph glyph = Render(ft.get(), FT_Get_Char_Index(ft.get(), code), embolden);
+    return glyphs.emplace(code, std::move(glyph)).first->second;
+  }
+  Enlarged& at_scale = enlarged[scale];
+  if (auto found = at_scale.glyphs.find(code); found != at_scale.glyphs.end())
+    return found->second;
+  FT_Size own = ft->size;
+  if (!at_scale.size && FT_New_Size(ft.get(), &at_scale.size) == 0) {
+    FT_Activate_Size(at_scale.size);
+    FT_Set_Pixel_Sizes(ft.get(), 0, FT_UInt(em * scale));
+  }
+  // Without a size of its own (FreeType out of memory) the glyph stays empty.
+  Glyph glyph;
+  if (at_scale.size) {
+    FT_Activate_Size(at_scale.size);
+    glyph = Render(ft.get(), FT_Get_Char_Index(ft.get(), code), embolden);
+    FT_Activate_Size(own);
+  }
+  return at_scale.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
 std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file, int height) {

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,16 @@ struct Font::Face {
   FontMetrics metrics;
   std::unordered_map<char32_t, Glyph> glyphs;  // rendered on first use
 
-  const Glyph& GlyphFor(char32_t code);
+  // The same face at a multiple of the em, for dense screens: a size of the
+  // FreeType face of its own (freed with the face), and its glyphs.
+  struct Enlarged {
+    FT_Size size = nullptr;
+    std::unordered_map<char32_t, Glyph> glyphs;
+  };
+  std::map<int, Enlarged> enlarged;  // by scale
+
+  // Rendered at `scale` times the em.
+  const Glyph& GlyphFor(char32_t code, int scale = 1);
 };
 
 // Opens the file at the class library's height; nullptr when FreeType cannot

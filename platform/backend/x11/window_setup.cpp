@@ -104,14 +104,20 @@ void SetManagedProperties(Display* display, const Atoms& atoms, Window window,
     XSetTransientForHint(display, window, options.transient_for);
 }
 
-// _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, one long each.
+// _NET_WM_ICON: for each size, width, height, then 0xAARRGGBB pixels, one
+// long each. The icon is offered as drawn and twice as large (each pixel a
+// 2 x 2 block: it is pixel art), for panels on dense screens.
 void SetIcon(Display* display, const Atoms& atoms, Window window,
              const PixelView& icon) {
-  std::vector<long> data{icon.width, icon.height};
-  for (int y = 0; y < icon.height; ++y)
-    for (int x = 0; x < icon.width; ++x)
-      data.push_back(static_cast<long>(0xFF000000u |
-                                       icon.pixels[y * icon.stride + x]));
+  std::vector<long> data;
+  for (const int scale : {1, 2}) {
+    data.push_back(icon.width * scale);
+    data.push_back(icon.height * scale);
+    for (int y = 0; y < icon.height * scale; ++y)
+      for (int x = 0; x < icon.width * scale; ++x)
+        data.push_back(static_cast<long>(
+            0xFF000000u | icon.pixels[y / scale * icon.stride + x / scale]));
+  }
   SetLongs(display, window, atoms[kNetWmIcon], XA_CARDINAL, data.data(),
            static_cast<int>(data.size()));
 }

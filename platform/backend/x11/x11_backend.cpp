@@ -17,6 +17,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/backend/device_scale.h"
+#include "platform/backend/scaled_backend.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/connection_deadline.h"
 #include "platform/backend/x11/keys.h"
@@ -419,7 +421,16 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
   // program's keyboard handling expects.
   XkbSetDetectableAutoRepeat(display.get(), True, nullptr);
   const Atoms atoms = InternAtoms(display.get());
-  return std::make_unique<X11Backend>(std::move(display), atoms);
+  const char* gdk_scale = std::getenv("GDK_SCALE");
+  // The resources as they stood when the connection opened, as every client reads them.
+  const char* resources = XResourceManagerString(display.get());
+  auto device = std::make_unique<X11Backend>(std::move(display), atoms);
+  const Rect monitor = device->PrimaryMonitor();
+  const int scale = ChooseDeviceScale(gdk_scale ? std::optional<std::string_view>(gdk_scale)
+                                                : std::nullopt,
+                                      resources ? resources : "",
+                                      {monitor.Width(), monitor.Height()});
+  return std::make_unique<ScaledBackend>(std::move(device), scale);
 }
 
 }  // namespace backend::x11

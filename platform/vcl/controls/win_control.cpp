@@ -50,8 +50,8 @@ void TWinControl::PaintTree(TCanvas& canvas) {
     const TRect area = Offset(control->BoundsRect(), client.Left, client.Top);
     TRect clip = Intersect(Intersect(area, client), canvas.ClipRect());
     if (clip.IsEmpty()) continue;
-    const TRect device = canvas.ToDevice(area);
-    TCanvas child(canvas.Target(), {device.Left, device.Top}, canvas.ToDevice(clip));
+    const TRect device = canvas.ToBuffer(area);
+    TCanvas child(canvas.Target(), {device.Left, device.Top}, canvas.ToBuffer(clip));
     if (auto* holder = dynamic_cast<TWinControl*>(control))
       holder->PaintTree(child);
     else

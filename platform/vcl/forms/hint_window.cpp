@@ -55,7 +55,7 @@ void THintWindow::BeforeShowing() {
   // What lies beneath, so that a window that does not erase shows it; its
   // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
-  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color));
+  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color), pixels.Scale());
   Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
                                        pixels.Row(0));
   Perform(WM_ERASEBKGND);

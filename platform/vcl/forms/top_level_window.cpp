@@ -21,7 +21,8 @@ HWND TTopLevelWindow::Handle() {
 }
 
 PixelBuffer& TTopLevelWindow::Buffer() {
-  if (!buffer_) buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color));
+  if (!buffer_)
+    buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color), DeviceScale());
   if (buffer_->Width() != Width() || buffer_->Height() != Height()) {
     buffer_->Resize(Width(), Height(), ColorToPixel(Color));
     if (canvas_) {  // a canvas over the new size, with the same tools
@@ -77,7 +78,8 @@ void TTopLevelWindow::PaintWindow() {
   dirty_ = false;
   exposed_ = false;
   const PixelBuffer& pixels = Buffer();
-  const backend::PixelView view{pixels.Row(0), pixels.Width(), pixels.Height(), pixels.Width()};
+  const backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
+                                pixels.DeviceWidth()};
   Application->Display().Present(Handle(), view, {0, 0, pixels.Width(), pixels.Height()});
 }
 

@@ -4,7 +4,8 @@
 
 namespace vcl {
 
-TBitmap::TBitmap() : pixels_(0, 0, 0) {}
+TBitmap::TBitmap() : TBitmap(DeviceScale()) {}
+TBitmap::TBitmap(int scale) : pixels_(0, 0, 0, scale) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {

@@ -1,8 +1,10 @@
 #pragma once
 // TBitmap: an off-screen picture of 0x00RRGGBB pixels with a canvas to draw
-// on it. Pictures kept as 4-bit device-independent bitmaps are expanded
-// through their palette when loaded; the program's pictures are drawn as they
-// are, with no transparent colour.
+// on it, at the display's device scale (pixel_buffer.h). Pictures kept as
+// 4-bit device-independent bitmaps are expanded through their palette when
+// loaded and keep their own pixels, at scale 1: drawn on a denser canvas
+// they are enlarged by nearest neighbour (they are pixel art). The
+// program's pictures are drawn as they are, with no transparent colour.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,11 +25,13 @@ struct IndexedImage {
 
 class TBitmap {
  public:
-  TBitmap();
+  TBitmap();  // at DeviceScale()
+  explicit TBitmap(int scale);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
+  // Logical pixels.
   int Width() const { return pixels_.Width(); }
   int Height() const { return pixels_.Height(); }
   bool Empty() const { return Width() == 0 || Height() == 0; }

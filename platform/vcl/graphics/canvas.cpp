@@ -37,34 +37,37 @@ void TCanvas::SetPixel(int x, int y, std::uint32_t rgb) {
   FillClipped({x + origin_.X, y + origin_.Y, x + origin_.X + 1, y + origin_.Y + 1}, rgb);
 }
 
-void TCanvas::FillClipped(TRect device, std::uint32_t rgb) {
-  device = Intersect(device, clip_);
-  if (device.IsEmpty()) return;
-  for (int y = device.Top; y < device.Bottom; ++y)
-    std::fill(pixels_.Row(y) + device.Left, pixels_.Row(y) + device.Right, rgb);
+void TCanvas::FillClipped(TRect area, std::uint32_t rgb) {
+  area = Intersect(area, clip_);
+  if (area.IsEmpty()) return;
+  const int scale = pixels_.Scale();
+  for (int y = area.Top * scale; y < area.Bottom * scale; ++y)
+    std::fill(pixels_.Row(y) + area.Left * scale, pixels_.Row(y) + area.Right * scale, rgb);
 }
 
-void TCanvas::FillBrush(TRect device) {
+void TCanvas::FillBrush(TRect area) {
   if (Brush.Style == bsClear) return;
-  if (!Brush.HasBitmap()) return FillClipped(device, Brush.PixelAt(0, 0));
-  device = Intersect(device, clip_);
-  for (int y = device.Top; y < device.Bottom; ++y)
-    for (int x = device.Left; x < device.Right; ++x) pixels_.Set(x, y, Brush.PixelAt(x, y));
+  if (!Brush.HasBitmap()) return FillClipped(area, Brush.PixelAt(0, 0));
+  area = Intersect(area, clip_);
+  const int scale = pixels_.Scale();
+  for (int y = area.Top * scale; y < area.Bottom * scale; ++y)
+    for (int x = area.Left * scale; x < area.Right * scale; ++x)
+      pixels_.Row(y)[x] = Brush.PixelAt(x / scale, y / scale);
 }
 
 void TCanvas::FillRect(const TRect& rect) { FillBrush(Offset(rect, origin_.X, origin_.Y)); }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  const TRect device = Offset({left, top, right, bottom}, origin_.X, origin_.Y);
+  const TRect area = Offset({left, top, right, bottom}, origin_.X, origin_.Y);
   if (Pen.Style == psClear)
-    return FillBrush({device.Left, device.Top, device.Right - 1, device.Bottom - 1});
-  FillBrush(device);
-  if (device.IsEmpty()) return;
+    return FillBrush({area.Left, area.Top, area.Right - 1, area.Bottom - 1});
+  FillBrush(area);
+  if (area.IsEmpty()) return;
   const int w = std::max(1, Pen.Width);
   const int before = w / 2;  // a band covers [line - before, line - before + w)
   const std::uint32_t rgb = ColorToPixel(Pen.Color);
-  const int l = device.Left - before, t = device.Top - before;
-  const int r = device.Right - 1 - before + w, b = device.Bottom - 1 - before + w;
+  const int l = area.Left - before, t = area.Top - before;
+  const int r = area.Right - 1 - before + w, b = area.Bottom - 1 - before + w;
   FillClipped({l, t, r, t + w}, rgb);
   FillClipped({l, b - w, r, b}, rgb);
   FillClipped({l, t, l + w, b}, rgb);
@@ -101,23 +104,24 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_r
   const int width = std::min(dest.Width(), source_rect.Width());
   const int height = std::min(dest.Height(), source_rect.Height());
   RasterOp(*this, {dest.Left, dest.Top, dest.Left + width, dest.Top + height}, &source.Target(),
-           source.ToDevice(TPoint{source_rect.Left, source_rect.Top}), win::SRCCOPY);
+           source.ToBuffer(TPoint{source_rect.Left, source_rect.Top}), win::SRCCOPY);
 }
 
 int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned format) {
   const backend::fonts::Font* font = Resolve(Font);
   if (!font) return 0;
   const backend::fonts::GlyphSurface surface{.pixels = pixels_.Row(0),
-                                             .stride = pixels_.Width(),
+                                             .stride = pixels_.DeviceWidth(),
                                              .clip_left = clip_.Left,
                                              .clip_top = clip_.Top,
                                              .clip_right = clip_.Right,
-                                             .clip_bottom = clip_.Bottom};
-  TRect device = Offset(rect, origin_.X, origin_.Y);
+                                             .clip_bottom = clip_.Bottom,
+                                             .scale = pixels_.Scale()};
+  TRect area = Offset(rect, origin_.X, origin_.Y);
   const int height = DrawTextBox(clip_.IsEmpty() ? nullptr : &surface, *font,
                                  ColorToPixel(Font.Color), (Font.Style & fsUnderline) != 0, text,
-                                 device, format);
-  rect = Offset(device, -origin_.X, -origin_.Y);
+                                 area, format);
+  rect = Offset(area, -origin_.X, -origin_.Y);
   return height;
 }
 

@@ -3,7 +3,10 @@
 // Coordinates are logical: (0, 0) is `origin` in the pixels, so a control
 // draws at its own coordinates inside its window's buffer. Nothing is drawn
 // outside the clip rectangle. Right and bottom edges are exclusive; shapes
-// follow the system's pixel rules for a 1-pixel pen.
+// follow the system's pixel rules for a 1-pixel pen. On pixels of a device
+// scale above 1, every shape, blit and pattern is computed in logical pixels
+// and fills whole blocks of device pixels; only text is rasterised at the
+// device's resolution, laid out as at scale 1.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -22,7 +25,7 @@ class TCanvas {
  public:
   explicit TCanvas(PixelBuffer& pixels);
   // Logical (0, 0) at `origin` of the pixels; drawing only inside `clip`,
-  // both in the pixels' coordinates.
+  // both in the pixels' (logical) coordinates.
   TCanvas(PixelBuffer& pixels, TPoint origin, TRect clip);
 
   TPen Pen;
@@ -32,8 +35,9 @@ class TCanvas {
   // In logical coordinates.
   TRect ClipRect() const { return Offset(clip_, -origin_.X, -origin_.Y); }
   PixelBuffer& Target() { return pixels_; }
-  TRect ToDevice(const TRect& logical) const { return Offset(logical, origin_.X, origin_.Y); }
-  TPoint ToDevice(TPoint logical) const { return {logical.X + origin_.X, logical.Y + origin_.Y}; }
+  // From the canvas's coordinates to the pixels'.
+  TRect ToBuffer(const TRect& logical) const { return Offset(logical, origin_.X, origin_.Y); }
+  TPoint ToBuffer(TPoint logical) const { return {logical.X + origin_.X, logical.Y + origin_.Y}; }
   // The device context of the system's drawing calls (platform/vcl/graphics/gdi.h).
   TCanvas* Handle() { return this; }
 
@@ -71,8 +75,9 @@ class TCanvas {
   int TextHeight(std::string_view text);
 
  private:
-  void FillClipped(TRect device, std::uint32_t rgb);
-  void FillBrush(TRect device);
+  // Both take the pixels' coordinates.
+  void FillClipped(TRect area, std::uint32_t rgb);
+  void FillBrush(TRect area);
 
   PixelBuffer& pixels_;
   TPoint origin_;

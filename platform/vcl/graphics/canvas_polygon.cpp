@@ -30,16 +30,16 @@ int Crossing(TPoint a, TPoint b, int y) {
 void TCanvas::Polygon(std::span<const TPoint> points) {
   if (points.empty()) return;
   if (Brush.Style != bsClear) {
-    std::vector<TPoint> device(points.size());
-    std::transform(points.begin(), points.end(), device.begin(),
-                   [&](TPoint p) { return ToDevice(p); });
+    std::vector<TPoint> corners(points.size());
+    std::transform(points.begin(), points.end(), corners.begin(),
+                   [&](TPoint p) { return ToBuffer(p); });
     const auto [lowest, highest] = std::minmax_element(
-        device.begin(), device.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+        corners.begin(), corners.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
     std::vector<int> crossings;
     for (int y = std::max(lowest->Y, clip_.Top); y < std::min(highest->Y, clip_.Bottom); ++y) {
       crossings.clear();
-      for (std::size_t i = 0; i < device.size(); ++i) {
-        const TPoint a = device[i], b = device[(i + 1) % device.size()];
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        const TPoint a = corners[i], b = corners[(i + 1) % corners.size()];
         if (std::min(a.Y, b.Y) <= y && y < std::max(a.Y, b.Y))
           crossings.push_back(Crossing(a, b, y));
       }

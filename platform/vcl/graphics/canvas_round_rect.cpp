@@ -50,7 +50,7 @@ struct Span {
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipse_width,
                         int ellipse_height) {
-  TRect shape = ToDevice(TRect{left, top, right, bottom});
+  TRect shape = ToBuffer(TRect{left, top, right, bottom});
   if (Pen.Style == psClear) shape = {shape.Left, shape.Top, shape.Right - 1, shape.Bottom - 1};
   if (shape.IsEmpty()) return;
   const CornerEllipse corner{std::clamp(ellipse_width, 0, shape.Width()),

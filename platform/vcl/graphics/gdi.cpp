@@ -16,7 +16,7 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
             DWORD rop) {
   if (!dest) return false;
   const vcl::TPoint from =
-      source ? source->ToDevice(vcl::TPoint{source_x, source_y}) : vcl::TPoint{};
+      source ? source->ToBuffer(vcl::TPoint{source_x, source_y}) : vcl::TPoint{};
   return vcl::RasterOp(*dest, {x, y, x + width, y + height}, source ? &source->Target() : nullptr,
                        from, rop);
 }

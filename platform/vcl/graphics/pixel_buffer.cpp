@@ -3,18 +3,32 @@
 #include <algorithm>
 
 namespace vcl {
+namespace {
 
-PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill)
+int device_scale = 1;
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill, int scale)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(std::size_t(width_) * height_, fill) {}
+      scale_(std::max(1, scale)),
+      pixels_(std::size_t(DeviceWidth()) * DeviceHeight(), fill) {}
+
+void PixelBuffer::SetBlock(int x, int y, std::uint32_t pixel) {
+  for (int row = y * scale_; row < (y + 1) * scale_; ++row)
+    std::fill_n(Row(row) + x * scale_, scale_, pixel);
+}
 
 void PixelBuffer::Resize(int width, int height, std::uint32_t fill) {
-  PixelBuffer resized(width, height, fill);
-  const int keep_width = std::min(width_, resized.width_);
-  for (int y = 0; y < std::min(height_, resized.height_); ++y)
+  PixelBuffer resized(width, height, fill, scale_);
+  const int keep_width = std::min(DeviceWidth(), resized.DeviceWidth());
+  for (int y = 0; y < std::min(DeviceHeight(), resized.DeviceHeight()); ++y)
     std::copy_n(Row(y), keep_width, resized.Row(y));
   *this = std::move(resized);
 }
+
+int DeviceScale() { return device_scale; }
+void SetDeviceScale(int scale) { device_scale = std::max(1, scale); }
 
 }  // namespace vcl

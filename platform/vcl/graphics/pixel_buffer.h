@@ -1,5 +1,7 @@
 #pragma once
-// An owned block of 0x00RRGGBB pixels, the target of every canvas.
+// An owned block of 0x00RRGGBB pixels, the target of every canvas. It is
+// measured in logical pixels, each of which is a block of Scale() x Scale()
+// device pixels: what the display shows on a dense screen.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,28 +10,49 @@ namespace vcl {
 
 class PixelBuffer {
  public:
-  PixelBuffer(int width, int height, std::uint32_t fill);
+  PixelBuffer(int width, int height, std::uint32_t fill, int scale = 1);
 
+  // Logical pixels.
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // (x, y) must lie inside. At reads the top-left device pixel of the
+  // logical pixel's block, Set fills the whole block.
+  std::uint32_t At(int x, int y) const { return pixels_[Index(x * scale_, y * scale_)]; }
+  void Set(int x, int y, std::uint32_t pixel) {
+    if (scale_ == 1)
+      pixels_[Index(x, y)] = pixel;
+    else
+      SetBlock(x, y, pixel);
+  }
 
-  // (x, y) must lie inside.
-  std::uint32_t At(int x, int y) const { return pixels_[Index(x, y)]; }
-  void Set(int x, int y, std::uint32_t pixel) { pixels_[Index(x, y)] = pixel; }
-  std::uint32_t* Row(int y) { return pixels_.data() + Index(0, y); }
-  const std::uint32_t* Row(int y) const { return pixels_.data() + Index(0, y); }
+  // Device pixels.
+  int Scale() const { return scale_; }
+  int DeviceWidth() const { return width_ * scale_; }
+  int DeviceHeight() const { return height_ * scale_; }
+  std::uint32_t* Row(int device_y) { return pixels_.data() + Index(0, device_y); }
+  const std::uint32_t* Row(int device_y) const { return pixels_.data() + Index(0, device_y); }
   std::span<const std::uint32_t> Pixels() const { return pixels_; }
 
   // Keeps the pixels that stay inside; new ones get `fill`.
   void Resize(int width, int height, std::uint32_t fill);
 
  private:
-  std::size_t Index(int x, int y) const { return std::size_t(y) * width_ + x; }
+  void SetBlock(int x, int y, std::uint32_t pixel);
+  std::size_t Index(int device_x, int device_y) const {
+    return std::size_t(device_y) * DeviceWidth() + device_x;
+  }
 
   int width_;
   int height_;
+  int scale_;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Device pixels per logical pixel on the display the program shows on: the
+// scale at which new bitmaps and windows compose. 1 until the application
+// sets its display's.
+int DeviceScale();
+void SetDeviceScale(int scale);
 
 }  // namespace vcl

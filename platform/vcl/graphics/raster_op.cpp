@@ -1,6 +1,8 @@
 #include "platform/vcl/graphics/raster_op.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/vcl/graphics/canvas.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
@@ -30,6 +32,7 @@ class TruthTable {
   }
 
   bool ReadsPattern() const { return ((table_ >> 4) ^ table_) & 0x0F; }
+  bool IsSourceCopy() const { return table_ == 0xCC; }
   bool ReadsSource() const { return ((table_ >> 2) ^ table_) & 0x33; }
 
   std::uint32_t Apply(std::uint32_t d, std::uint32_t p, std::uint32_t s) const {
@@ -57,10 +60,10 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   if (reads_pattern && dest.Brush.Style == bsClear) return true;
 
   PixelBuffer& pixels = dest.Target();
-  const TRect device = dest.ToDevice(rect);
-  // Source pixel of device (x, y) is (x + shift.X, y + shift.Y).
-  const TPoint shift{source_at.X - device.Left, source_at.Y - device.Top};
-  TRect visible = Intersect(device, dest.ToDevice(dest.ClipRect()));
+  const TRect area = dest.ToBuffer(rect);
+  // Source pixel of (x, y) is (x + shift.X, y + shift.Y), in logical pixels.
+  const TPoint shift{source_at.X - area.Left, source_at.Y - area.Top};
+  TRect visible = Intersect(area, dest.ToBuffer(dest.ClipRect()));
   if (reads_source)
     visible =
         Intersect(visible, Offset({0, 0, source->Width(), source->Height()}, -shift.X, -shift.Y));
@@ -70,19 +73,56 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   std::optional<PixelBuffer> before;
   if (reads_source && source == &pixels) source = &before.emplace(pixels);
 
+  // The loop runs over device pixels. The pattern repeats every 8 logical
+  // pixels (a plain colour is 8 equal ones); a source of another scale is
+  // enlarged or reduced by nearest neighbour.
+  const int scale = pixels.Scale();
+  const int period = 8 * scale;
+  // Where the period is a power of two (scales 1, 2, 4...) a mask finds the
+  // pattern's column; otherwise a counter does.
+  const int period_mask = (period & (period - 1)) == 0 ? period - 1 : 0;
+  const int source_scale = reads_source ? source->Scale() : scale;
+  const auto source_device = [&](int device, int logical_shift) {
+    return (device + logical_shift * scale) * source_scale / scale;
+  };
+  const int left = visible.Left * scale, right = visible.Right * scale;
+  std::vector<int> columns;  // source column of each device column, where scales differ
+  if (reads_source && source_scale != scale)
+    for (int x = left; x < right; ++x) columns.push_back(source_device(x, shift.X));
+  std::vector<std::uint32_t> pattern(std::size_t(period), 0);
   static const std::uint32_t kNothing[1] = {0};
-  for (int y = visible.Top; y < visible.Bottom; ++y) {
+  int last_source_row = -1;
+  for (int y = visible.Top * scale; y < visible.Bottom * scale; ++y) {
     std::uint32_t* row = pixels.Row(y);
-    // The pattern repeats every 8 pixels; a plain colour is 8 equal ones.
-    std::uint32_t pattern[8] = {};
     if (reads_pattern)
-      for (int i = 0; i < 8; ++i) pattern[i] = dest.Brush.PixelAt(i, y);
+      for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
+    const int source_row = reads_source ? source_device(y, shift.Y) : 0;
+    const std::uint32_t* from = reads_source ? source->Row(source_row) : kNothing;
+    // Enlarged by a plain copy: each source row once, then copies of it.
+    if (!columns.empty() && table.IsSourceCopy()) {
+      if (source_row == last_source_row)
+        std::copy(pixels.Row(y - 1) + left, pixels.Row(y - 1) + right, row + left);
+      else
+        for (int x = left; x < right; ++x) row[x] = from[columns[std::size_t(x - left)]];
+      last_source_row = source_row;
+      continue;
+    }
+    int phase = left % period;
+    if (!columns.empty()) {
+      for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
+        row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[columns[std::size_t(x - left)]]);
+      continue;
+    }
     // Indexed from the row's start: the row pointer moved by a negative
     // shift would point before the buffer.
-    const std::uint32_t* from = reads_source ? source->Row(y + shift.Y) : kNothing;
-    const int step = reads_source ? 1 : 0, from_x = reads_source ? shift.X : 0;
-    for (int x = visible.Left; x < visible.Right; ++x)
-      row[x] = table.Apply(row[x], pattern[x & 7], from[(x + from_x) * step]);
+    const int step = reads_source ? 1 : 0, from_x = reads_source ? shift.X * scale : 0;
+    if (period_mask) {
+      for (int x = left; x < right; ++x)
+        row[x] = table.Apply(row[x], pattern[std::size_t(x & period_mask)], from[(x + from_x) * step]);
+      continue;
+    }
+    for (int x = left; x < right; ++x, phase = phase + 1 == period ? 0 : phase + 1)
+      row[x] = table.Apply(row[x], pattern[std::size_t(phase)], from[(x + from_x) * step]);
   }
   return true;
 }

@@ -12,9 +12,10 @@ class PixelBuffer;
 class TCanvas;
 
 // Combines every pixel of `dest` inside its logical `rect` and its clip with
-// the pattern (dest's brush) and the `source` pixels read from device point
-// `source_at` on, by the truth table in bits 16..23 of `rop`. Pixels whose
-// source lies outside `source` stay as they are. False when the operation
+// the pattern (dest's brush) and the `source` pixels read from point
+// `source_at` of the source's pixels on, by the truth table in bits 16..23 of
+// `rop`, device pixel by device pixel. Pixels whose source lies outside
+// `source` stay as they are. False when the operation
 // reads a source and `source` is null.
 bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoint source_at,
               std::uint32_t rop);

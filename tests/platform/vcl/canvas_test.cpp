@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/canvas.h"
+#include "platform/vcl/graphics/gdi.h"
 
 namespace vcl {
 namespace {
@@ -201,6 +203,51 @@ TEST(Canvas, CopyRectTakesTheSmallerSizeBetweenLogicalCorners) {
   TCanvas canvas(pixels, {1, 0}, {0, 0, 6, 4});
   canvas.CopyRect({0, 1, 4, 4}, source.Canvas(), {1, 1, 3, 3});
   EXPECT_EQ(Picture(pixels, K), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
+}
+
+// What every drawing operation does on a picture of one scale, it does on
+// blocks of device pixels at another: the scale-3 picture is the scale-1
+// one enlarged by nearest neighbour, device pixel for device pixel.
+TEST(Canvas, AtADeviceScaleEveryShapeBlitAndPatternFillsWholeBlocks) {
+  const auto draw = [](PixelBuffer& pixels) {
+    TBitmap halftone(1);  // made at another scale than the target's
+    halftone.SetSize(2, 2);
+    halftone.Canvas().SetPixel(0, 0, K);
+    halftone.Canvas().SetPixel(1, 1, K);
+    TBitmap source(pixels.Scale());
+    source.SetSize(5, 4);
+    source.Canvas().Brush.Color = clRed;
+    source.Canvas().RoundRect(0, 0, 5, 4, 5, 4);
+
+    TCanvas canvas(pixels, {2, 1}, {1, 1, 38, 21});  // an origin and a clip
+    canvas.Brush.Color = clYellow;
+    canvas.Pen.Color = clBlue;
+    canvas.RoundRect(-3, 0, 20, 15, 8, 8);
+    const TPoint pointer[] = {{18, 2}, {33, 17}, {4, 19}};
+    canvas.Polygon(pointer);
+    canvas.MoveTo(0, 18);
+    canvas.LineTo(36, 7);
+    canvas.Brush.SetBitmap(&halftone);
+    win::PatBlt(canvas.Handle(), 8, 3, 22, 13, win::DPa);
+    canvas.FillRect({30, 0, 34, 6});
+    canvas.Brush.SetBitmap(nullptr);
+    win::BitBlt(canvas.Handle(), 21, 12, 5, 4, source.Canvas().Handle(), 0, 0, win::SRCINVERT);
+    canvas.Draw(-2, 14, halftone);
+    win::BitBlt(canvas.Handle(), 3, 3, 9, 6, canvas.Handle(), 0, 0, win::SRCCOPY);
+  };
+  PixelBuffer plain(40, 22, Grey), dense(40, 22, Grey, 3);
+  draw(plain);
+  draw(dense);
+  ASSERT_EQ(dense.DeviceWidth(), 120);
+  int mismatches = 0;
+  for (int y = 0; y < dense.DeviceHeight(); ++y)
+    for (int x = 0; x < dense.DeviceWidth(); ++x)
+      mismatches += dense.Row(y)[x] != plain.At(x / 3, y / 3);
+  EXPECT_EQ(mismatches, 0);
+  // Every operation left its mark: grey, yellow, blue, black, red and the
+  // inverted mixes all show.
+  const std::set<std::uint32_t> colours(plain.Pixels().begin(), plain.Pixels().end());
+  EXPECT_GE(colours.size(), 7u);
 }
 
 }  // namespace

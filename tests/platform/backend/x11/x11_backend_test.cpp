@@ -141,8 +141,11 @@ TEST_F(X11Backend, ABorderlessWindowAsksForNoDecorationAndToStayAbove) {
   EXPECT_TRUE(Has(probe_->Words(w, "_NET_WM_STATE"), probe_->Intern("_NET_WM_STATE_ABOVE")));
   EXPECT_EQ(probe_->Bytes(w, "WM_CLASS").bytes, std::string("tolven\0Tolvenar\0", 16));
   // Width, height, then opaque 0xAARRGGBB pixels; the stride's extra column is not part of it.
+  // Then the same twice as large, each pixel a 2 x 2 block, for dense screens.
+  constexpr std::uint32_t a = 0xFF112233, b = 0xFF445566, c = 0xFFAABBCC, d = 0xFFDDEEFF;
   EXPECT_EQ(probe_->Words(w, "_NET_WM_ICON"),
-            (std::vector<std::uint32_t>{2, 2, 0xFF112233, 0xFF445566, 0xFFAABBCC, 0xFFDDEEFF}));
+            (std::vector<std::uint32_t>{2, 2, a, b, c, d,  //
+                                        4, 4, a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d}));
   EXPECT_TRUE(Has(probe_->Words(w, "WM_PROTOCOLS"), probe_->Intern("WM_DELETE_WINDOW")));
 
   XSizeHints hints{};

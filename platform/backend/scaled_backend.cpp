@@ -1,0 +1,80 @@
+#include "platform/backend/scaled_backend.h"
+
+#include <algorithm>
+
+namespace backend {
+namespace {
+
+// Towards minus infinity, so a pointer just left of or above a window stays
+// outside it.
+int FloorDiv(int value, int divisor) {
+  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+int CeilDiv(int value, int divisor) { return -FloorDiv(-value, divisor); }
+
+}  // namespace
+
+ScaledBackend::ScaledBackend(Backend& device, int scale)
+    : device_(device), scale_(std::max(1, scale)) {}
+
+ScaledBackend::ScaledBackend(std::unique_ptr<Backend> device, int scale)
+    : owned_(std::move(device)), device_(*owned_), scale_(std::max(1, scale)) {}
+
+Rect ScaledBackend::ToDevice(const Rect& logical) const {
+  return {logical.left * scale_, logical.top * scale_, logical.right * scale_,
+          logical.bottom * scale_};
+}
+
+Point ScaledBackend::ToLogical(Point device) const {
+  return {FloorDiv(device.x, scale_), FloorDiv(device.y, scale_)};
+}
+
+Rect ScaledBackend::Covering(const Rect& device) const {
+  return {FloorDiv(device.left, scale_), FloorDiv(device.top, scale_),
+          CeilDiv(device.right, scale_), CeilDiv(device.bottom, scale_)};
+}
+
+Size ScaledBackend::ScreenSize() {
+  const Size device = device_.ScreenSize();
+  return {device.width / scale_, device.height / scale_};
+}
+
+// The whole logical pixels inside the monitor, so a window centred on it
+// stays on it.
+Rect ScaledBackend::PrimaryMonitor() {
+  const Rect device = device_.PrimaryMonitor();
+  return {CeilDiv(device.left, scale_), CeilDiv(device.top, scale_),
+          FloorDiv(device.right, scale_), FloorDiv(device.bottom, scale_)};
+}
+
+WindowId ScaledBackend::CreateWindow(const WindowOptions& options) {
+  WindowOptions device = options;
+  device.bounds = ToDevice(options.bounds);
+  return device_.CreateWindow(device);
+}
+
+void ScaledBackend::SetBounds(WindowId window, Rect client) {
+  device_.SetBounds(window, ToDevice(client));
+}
+
+void ScaledBackend::Present(WindowId window, const PixelView& whole_client, Rect dirty) {
+  device_.Present(window, whole_client, ToDevice(dirty));
+}
+
+bool ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
+  return device_.CaptureScreen(ToDevice(area), out);
+}
+
+Point ScaledBackend::CursorPos() { return ToLogical(device_.CursorPos()); }
+
+std::optional<Event> ScaledBackend::PollEvent() {
+  std::optional<Event> event = device_.PollEvent();
+  if (!event) return event;
+  event->pos = ToLogical(event->pos);
+  event->screen = ToLogical(event->screen);
+  event->area = Covering(event->area);
+  return event;
+}
+
+}  // namespace backend

@@ -1,0 +1,49 @@
+#pragma once
+// The device scale, applied once: a backend in logical pixels over one in
+// device pixels. Window bounds and the areas asked for are multiplied by the
+// scale on the way down; the screen, its monitors, the cursor and every
+// position an event carries are divided by it on the way up (rounding
+// towards the top left), so no control ever sees a device position. Blocks
+// of pixels pass as they are: the class library composes them at the
+// device's resolution.
+#include <memory>
+
+#include "platform/backend/backend.h"
+
+namespace backend {
+
+class ScaledBackend final : public Backend {
+ public:
+  ScaledBackend(Backend& device, int scale);
+  ScaledBackend(std::unique_ptr<Backend> device, int scale);
+
+  int Scale() override { return scale_; }
+  Size ScreenSize() override;
+  Rect PrimaryMonitor() override;
+  WindowId CreateWindow(const WindowOptions& options) override;
+  void DestroyWindow(WindowId window) override { device_.DestroyWindow(window); }
+  void ShowWindow(WindowId window, bool show) override { device_.ShowWindow(window, show); }
+  void SetBounds(WindowId window, Rect client) override;
+  void SetTitle(WindowId window, std::string_view title) override {
+    device_.SetTitle(window, title);
+  }
+  void Present(WindowId window, const PixelView& whole_client, Rect dirty) override;
+  bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  Point CursorPos() override;
+  std::optional<Event> PollEvent() override;
+  void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }
+  std::chrono::milliseconds Now() override { return device_.Now(); }
+  void Beep() override { device_.Beep(); }
+
+ private:
+  Rect ToDevice(const Rect& logical) const;
+  Point ToLogical(Point device) const;
+  // The logical pixels that hold any of `device`.
+  Rect Covering(const Rect& device) const;
+
+  std::unique_ptr<Backend> owned_;
+  Backend& device_;
+  int scale_;
+};
+
+}  // namespace backend

@@ -1,0 +1,116 @@
+#include "platform/backend/device_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/scaled_backend.h"
+
+namespace backend {
+namespace {
+
+TEST(DeviceScale, ComesFromGdkScaleThenXftDpiAndFallsBackOnBadValues) {
+  struct Case {
+    std::optional<std::string> gdk_scale;
+    std::string resources;
+    Size screen;
+    int scale;
+  };
+  const Size big{3840, 2160};  // room for 4
+  const std::string dpi192 = "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n";
+  const Case cases[] = {
+      {std::nullopt, "", big, 1},
+      {"2", "", big, 2},
+      {"3", dpi192, big, 3},  // GDK_SCALE first
+      {std::nullopt, dpi192, big, 2},
+      {std::nullopt, "Xft.dpi: 144", big, 2},    // 1.5 rounds up
+      {std::nullopt, "Xft.dpi: 120.0", big, 1},  // 1.25 rounds down
+      {std::nullopt, "Xft.dpi:288\n", big, 3},
+      {std::nullopt, "*.dpi: 192\nXft.dpiX: 192\n", big, 1},  // other resources
+      {"1.5", "", big, 1},  // no whole-pixel form: the other source
+      {"1.5", dpi192, big, 2},
+      // Bad values: the other source, or 1.
+      {"0", dpi192, big, 2},
+      {"-2", dpi192, big, 2},
+      {"1000", dpi192, big, 2},
+      {"99999999999999999999", "", big, 1},
+      {"two", "", big, 1},
+      {"", "", big, 1},
+      {" 2", "", big, 1},
+      {std::nullopt, "Xft.dpi: 0", big, 1},
+      {std::nullopt, "Xft.dpi: lots", big, 1},
+      {std::nullopt, "Xft.dpi: -192", big, 1},
+      {std::nullopt, "Xft.dpi: 1e9", big, 1},
+      {std::nullopt, "Xft.dpi: 1..2", big, 1},
+      {std::nullopt, "Xft.dpi: 999999999", big, 1},
+      {std::nullopt, "Xft.dpi: 40", big, 1},  // below 96: at least 1
+      // Capped so the screen keeps 640 x 480 logical pixels.
+      {"4", "", {2048, 1536}, 3},
+      {"2", "", {1024, 768}, 1},
+      {"2", "", {1280, 959}, 1},
+      {"2", "", {1280, 960}, 2},
+      {std::nullopt, dpi192, {800, 600}, 1},
+      {"2", "", {0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.gdk_scale ? "GDK_SCALE=" + *c.gdk_scale : "no GDK_SCALE") + ", " +
+                 c.resources + ", " + std::to_string(c.screen.width));
+    const std::optional<std::string_view> gdk =
+        c.gdk_scale ? std::optional<std::string_view>(*c.gdk_scale) : std::nullopt;
+    EXPECT_EQ(ChooseDeviceScale(gdk, c.resources, c.screen), c.scale);
+  }
+}
+
+TEST(ScaledBackend, GeometryGoesDownMultipliedAndComesUpDividedTowardsTheTopLeft) {
+  HeadlessBackend device({2050, 1537}, {1024, 0, 2050, 1537});
+  ScaledBackend scaled(device, 2);
+  EXPECT_EQ(scaled.Scale(), 2);
+  EXPECT_EQ(scaled.ScreenSize(), (Size{1025, 768}));
+  EXPECT_EQ(scaled.PrimaryMonitor(), (Rect{512, 0, 1025, 768}));
+
+  const WindowId id = scaled.CreateWindow({.bounds = {10, 20, 30, 40}});
+  EXPECT_EQ(device.Bounds(id), (Rect{20, 40, 60, 80}));
+  scaled.SetBounds(id, {5, 6, 7, 8});
+  EXPECT_EQ(device.Bounds(id), (Rect{10, 12, 14, 16}));
+  scaled.ShowWindow(id, true);
+  while (scaled.PollEvent()) {
+  }
+
+  struct Case {
+    Point device;
+    Point screen, client;
+  };
+  const Case cases[] = {
+      {{10, 12}, {5, 6}, {0, 0}},
+      {{13, 15}, {6, 7}, {1, 1}},
+      {{11, 13}, {5, 6}, {0, 0}},  // the odd device pixel of the same block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.x);
+    device.Click(c.device);
+    EXPECT_EQ(scaled.CursorPos(), c.screen);
+    std::optional<Event> event = scaled.PollEvent();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->screen, c.screen);
+    EXPECT_EQ(event->pos, c.client);
+    while (scaled.PollEvent()) {
+    }
+  }
+
+  // Just left of and above the window: outside it, not on its edge.
+  device.MoveMouse({9, 11});
+  EXPECT_EQ(scaled.CursorPos(), (Point{4, 5}));
+  while (scaled.PollEvent()) {
+  }
+
+  // A resize exposes the window, its area in logical pixels.
+  scaled.SetBounds(id, {5, 6, 8, 9});
+  std::optional<Event> exposed = scaled.PollEvent();
+  ASSERT_TRUE(exposed && exposed->type == EventType::Paint);
+  EXPECT_EQ(exposed->area, (Rect{0, 0, 3, 3}));
+}
+
+}  // namespace
+}  // namespace backend
