@@ -6,8 +6,9 @@
 // copies of the program never interleave their read-modify-write, and
 // replaces the file atomically: the new content goes to a temporary file in
 // the same folder, is flushed, and is renamed over the old one, after which
-// the folder is flushed. A crash at any moment leaves the old file or the new
-// one, whole. Symbolic links are followed where the kernel would follow them
+// the folder is flushed; a change of the same length within one 512-byte
+// sector is written over the old bytes instead. A crash at any moment leaves
+// the old file or the new one, whole. Symbolic links are followed where the kernel would follow them
 // (profile_target.h): the link's target is replaced, never the link. Memory
 // stays bounded: the bytes outside the edit are copied from the old file.
 #include <cstddef>
@@ -23,8 +24,9 @@ inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 // What FindValue would find in the whole file; nullopt also when the file is
 // missing or cannot be read. The buffer starts at `buffer_size` bytes and
-// grows only for a line longer than half of it; tests make it tiny to put
-// chunk boundaries everywhere.
+// grows only for a line longer than half of it (a line is kept in view up to
+// ValueSearch::kLongLine bytes); tests make it tiny to put chunk boundaries
+// everywhere.
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
                                      std::string_view key,
                                      std::size_t buffer_size = kReadBufferSize);

@@ -70,7 +70,8 @@ class ValueSearch {
   // After kNeedMore: the bytes at the start of the last text that the next
   // call must not be given again.
   std::size_t taken() const { return taken_; }
-  // After kFound: the value, within the last text.
+  // After kFound: the value, within the last text (or, for a long line that
+  // began in an earlier text, within the search).
   std::string_view value() const { return value_; }
 
  private:
