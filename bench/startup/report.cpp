@@ -79,7 +79,7 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               1.5);
   PrintTarget("start-up tolven(100k) / tolven(25)", Ratio(Median(Startups(tolven_large)), start),
               true, 1.3);
-  // What a whole rewrite of the large file costs; no target, only the figure.
+  // What a write of "r" in the large file costs; no target, only the figure.
   std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
   if (!tolven_static) return;
@@ -93,6 +93,11 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               Show(Ratio(start_static, start), 2).c_str());
   std::printf("%-40s %8s\n", "peak RSS tolven static / shared",
               Show(Ratio(Median(PeakRss(*tolven_static)), Median(PeakRss(tolven))), 2).c_str());
+}
+
+void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {
+  PrintTarget("start-up tolven(32767, r 30000) / (25)",
+              Ratio(Median(Startups(tolven_most)), Median(Startups(tolven))), true, 1.1);
 }
 
 void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {

@@ -19,6 +19,9 @@ void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
                   const Summary* tolven_static);
+// A start that advances "r" on the largest file the count allows, against
+// the start on 25 quotations.
+void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);
 // Start-up at device scale 2 against scale 1.
 void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 

@@ -143,11 +143,12 @@ int main(int argc, char** argv) {
 
   // The large file's "c" = 100000 is beyond the program's 16-bit count, so
   // "r" wraps to 1 as it was and nothing is stored: that run reads the 10 MB
-  // file but never rewrites it. With "c" = 32767, the largest count, "r"
-  // advances and the whole file is rewritten at every start.
+  // file but never writes it. With "c" = 32767, the largest count, "r"
+  // advances at every start. The last file holds the most quotations the
+  // count allows, and each start shows quotation 30000 and stores 30001.
   bench::DataFiles data;
   const std::string small = data.Path(25), large = data.Path(100000),
-                    rewritten = data.Path(100000, 32767);
+                    rewritten = data.Path(100000, 32767), most = data.Path(32767, 32767, 30000);
   const std::string text = FirstQuotation(small);
   std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
+      {"tolven (32767, r 30000)", {TOLVEN_PROGRAM}, most},
       // A dense screen: every window at twice its size each way.
       {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
   };
@@ -207,8 +209,9 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
-                        with_static ? &summaries[6] : nullptr);
-  startup::PrintScaleTarget(summaries[0], summaries[5]);
+                        with_static ? &summaries[7] : nullptr);
+  startup::PrintAdvanceTarget(summaries[0], summaries[5]);
+  startup::PrintScaleTarget(summaries[0], summaries[6]);
   std::vector<const Summary*> scripts;
   for (std::size_t i = first_script; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
   startup::PrintScriptTargets(summaries[0],
