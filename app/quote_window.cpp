@@ -59,6 +59,8 @@ void TForm1::BindComponents() {
 }
 
 void TForm1::FormCreate(TObject*) {
+  // Copies started at once show consecutive quotations.
+  const win::profile::WriteLock one_start_at_a_time = IniEditor1->Lock();
   Application->HintColor = clAqua;
   std::int16_t quote_number = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteNumber, df::kDefaultQuoteNumber));
   FaceCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFaceCycling, df::kDefaultCycling));

@@ -103,6 +103,33 @@ void WholeStart(benchmark::State& state) {
   }
 }
 
+// A start whose "r" advances, as the program makes it: under the file's lock,
+// its reads (with the quotation's, a scan to it), then the write of "r",
+// which alternates between `first` and the next number, so that every write
+// changes it. Without the reads: the write's own cost.
+void AdvanceR(benchmark::State& state, bool with_reads) {
+  const int quotes = static_cast<int>(state.range(0));
+  const int first = static_cast<int>(state.range(1));
+  TIniEditor ini(nullptr);
+  ini.SetFileName(files.Path(quotes, quotes, first));
+  ini.SetFileLocation(TFileLocation::PathInFileName);
+  int r = first;
+  for (auto _ : state) {
+    const win::profile::WriteLock lock = ini.Lock();
+    if (with_reads) {
+      r = ini.ReadInt("config", "r", 1);
+      for (const char* key : {"ccb", "ccb2", "t", "c", "f", "face"})
+        benchmark::DoNotOptimize(ini.ReadInt("config", key, 0));
+      benchmark::DoNotOptimize(ini.ReadStr("data", std::to_string(r), "missing"));
+    }
+    r = r == first ? first + 1 : first;
+    ini.WriteInt("config", "r", r);
+  }
+}
+
+void StartAdvancingR(benchmark::State& state) { AdvanceR(state, true); }
+void WriteIntAdvancingR(benchmark::State& state) { AdvanceR(state, false); }
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
@@ -114,6 +141,9 @@ BENCHMARK(ScanBaseline)->Apply(Sizes);
 BENCHMARK(WriteIntOfR)->Apply(Sizes);
 BENCHMARK(CopyBaseline)->Apply(Sizes);
 BENCHMARK(WholeStart)->Apply(Sizes);
+// 32,767 quotations, the most the count allows, against 25.
+BENCHMARK(StartAdvancingR)->Args({25, 1})->Args({32767, 30000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteIntAdvancingR)->Args({25, 1})->Args({32767, 30000})->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration, to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -133,6 +163,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-8d %28.2f %30.2f\n", n,
                   times_.at("ReadStrOfLastQuote" + arg) / times_.at("ScanBaseline" + arg),
                   times_.at("WriteIntOfR" + arg) / times_.at("CopyBaseline" + arg));
+    }
+    for (const char* name : {"WriteIntAdvancingR", "StartAdvancingR"}) {
+      const std::string small = std::string(name) + "/25/1", large = std::string(name) + "/32767/30000";
+      if (times_.contains(small) && times_.contains(large))
+        std::printf("%s, r 30000 -> 30001 of 32767 quotations / r 1 -> 2 of 25 (target <1.1): %.2f\n",
+                    name, times_.at(large) / times_.at(small));
     }
   }
 

@@ -1,6 +1,8 @@
 # The system libraries the program draws and writes pictures with, as three
 # targets: tolven_sys_x11 (Xlib, XShape, RandR), tolven_sys_fonts (FreeType,
-# fontconfig) and tolven_sys_png (libpng).
+# fontconfig), tolven_sys_png (libpng), and for text in every script
+# tolven_sys_harfbuzz (HarfBuzz's headers) and tolven_sys_text (FriBidi's
+# and libunibreak's headers).
 #
 # They are shared libraries by default, as distributions want them: a
 # security fix in one reaches the program without a rebuild. With
@@ -12,6 +14,23 @@ option(TOLVEN_STATIC_LIBS "Link Xlib, FreeType, fontconfig and libpng from their
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+
+# Text for every script: HarfBuzz is loaded at run time, and only for a text
+# that needs shaping (its headers alone are built against), since it brings
+# a shared FreeType, GLib and Graphite along; libunibreak (line breaking) and
+# FriBidi (bidirectional text) are loaded so too, for the first text in a
+# script other than Latin, Greek or Cyrillic and the first right-to-left one
+# (Debian builds no archive of libunibreak).
+find_path(TOLVEN_HARFBUZZ_INCLUDE hb.h PATH_SUFFIXES harfbuzz REQUIRED)
+find_path(TOLVEN_UNIBREAK_INCLUDE linebreak.h REQUIRED)
+find_path(TOLVEN_FRIBIDI_INCLUDE fribidi.h PATH_SUFFIXES fribidi REQUIRED)
+add_library(tolven_sys_harfbuzz INTERFACE)
+target_include_directories(tolven_sys_harfbuzz INTERFACE ${TOLVEN_HARFBUZZ_INCLUDE})
+target_link_libraries(tolven_sys_harfbuzz INTERFACE ${CMAKE_DL_LIBS})
+add_library(tolven_sys_text INTERFACE)
+target_include_directories(tolven_sys_text INTERFACE ${TOLVEN_UNIBREAK_INCLUDE}
+                                                     ${TOLVEN_FRIBIDI_INCLUDE})
+target_link_libraries(tolven_sys_text INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(tolven_sys_x11 INTERFACE)
 add_library(tolven_sys_fonts INTERFACE)

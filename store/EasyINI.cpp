@@ -103,6 +103,10 @@ std::string TIniEditor::ReadStr(std::string Section, std::string Key, std::strin
                                       file.c_str());
 }
 
+win::profile::WriteLock TIniEditor::Lock() const {
+  return win::profile::WriteLock(file_name_.empty() ? std::string() : CText(FullFileName()));
+}
+
 void TIniEditor::WriteBool(std::string Section, std::string Key, bool Value) {
   WriteStr(std::move(Section), std::move(Key), Value ? "True" : "False");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/vcl/component.h"
+#include "platform/win/profile_lock.h"
 
 enum class TFileLocation { ApplicationPath, WindowsPath, PathInFileName };
 
@@ -38,6 +39,11 @@ class TIniEditor : public vcl::TComponent {
   std::string ReadStr(std::string Section, std::string Key, std::string Default);
   void EraseSection(std::string Section);
   void EraseEntry(std::string Section, std::string Key);
+
+  // Holds the file's lock while the result lives, so that the calls made
+  // meanwhile (a start's reads and its write) are one step for every other
+  // copy of the program. When the lock cannot be had, their writes are lost.
+  win::profile::WriteLock Lock() const;
 
  private:
   std::string file_name_;

@@ -79,7 +79,7 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               1.5);
   PrintTarget("start-up tolven(100k) / tolven(25)", Ratio(Median(Startups(tolven_large)), start),
               true, 1.3);
-  // What a whole rewrite of the large file costs; no target, only the figure.
+  // What a write of "r" in the large file costs; no target, only the figure.
   std::printf("%-40s %8s\n", "start-up tolven(100k, rewritten) / (25)",
               Show(Ratio(Median(Startups(tolven_rewritten)), start), 2).c_str());
   if (!tolven_static) return;
@@ -95,17 +95,33 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
               Show(Ratio(Median(PeakRss(*tolven_static)), Median(PeakRss(tolven))), 2).c_str());
 }
 
+void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {
+  PrintTarget("start-up tolven(32767, r 30000) / (25)",
+              Ratio(Median(Startups(tolven_most)), Median(Startups(tolven))), true, 1.1);
+}
+
 void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
   PrintTarget("start-up tolven(scale 2) / tolven(25)",
               Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
 }
 
-void PrintAccessibilityTargets(const Summary& nobody, const Summary* before,
+void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
+                        const std::vector<const Summary*>& scripts, const Summary& xft) {
+  if (earlier_build)
+    PrintTarget("start-up tolven / earlier build (Latin)",
+                Ratio(Median(Startups(tolven)), Median(Startups(*earlier_build))), true, 1.05);
+  for (const Summary* script : scripts) {
+    const std::string what = "start-up " + script->name + " / xft";
+    PrintTarget(what.c_str(), Ratio(Median(Startups(*script)), Median(Startups(xft))), true, 1.0);
+  }
+}
+
+void PrintAccessibilityTargets(const Summary& nobody, const Summary* earlier,
                                const Summary& listening) {
   const Figure start = Median(Startups(nobody));
-  if (before)
-    PrintTarget("start-up nobody listening / before", Ratio(start, Median(Startups(*before))), true,
-                1.05);
+  if (earlier)
+    PrintTarget("start-up nobody listening / earlier", Ratio(start, Median(Startups(*earlier))),
+                true, 1.05);
   PrintTarget("first paint reader listening / nobody", Ratio(Median(Startups(listening)), start),
               true, 1.05);
 }

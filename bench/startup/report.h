@@ -19,11 +19,19 @@ void PrintTable(const std::vector<Summary>& summaries);
 void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary& tolven_rewritten, const Summary& xft, const Summary& xmessage,
                   const Summary* tolven_static);
+// A start that advances "r" on the largest file the count allows, against
+// the start on 25 quotations.
+void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);
 // Start-up at device scale 2 against scale 1.
 void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
 // On a desktop bus: nobody listening against the earlier build (when there
 // is one), and a reader listening against nobody.
-void PrintAccessibilityTargets(const Summary& nobody, const Summary* before,
+void PrintAccessibilityTargets(const Summary& nobody, const Summary* earlier,
                                const Summary& listening);
+
+// Quotations in other scripts against the Xft baseline, and the Latin one
+// against an earlier build of the program (when one was given).
+void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
+                        const std::vector<const Summary*>& scripts, const Summary& xft);
 
 }  // namespace startup

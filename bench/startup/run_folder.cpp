@@ -1,6 +1,8 @@
 #include "bench/startup/run_folder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -21,6 +23,16 @@ std::optional<RunFolder> RunFolder::Make(const std::string& program, const std::
   if (!fs::copy_file(program, copy, failure) ||
       !fs::copy_file(data_file, folder + "/tolvenar.dat", failure)) {
     error = "cannot copy into " + folder + ": " + failure.message();
+    return std::nullopt;
+  }
+  // On disk, as a data file is at a start: the last start flushed its write.
+  // A copy still in the page cache would make the program's own flush pay
+  // for writing the copy.
+  const int copied = ::open((folder + "/tolvenar.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  const bool flushed = copied >= 0 && ::fsync(copied) == 0;
+  if (copied >= 0) ::close(copied);
+  if (!flushed) {
+    error = "cannot flush the data file in " + folder;
     return std::nullopt;
   }
   const fs::path module = fs::path(program).parent_path() / "tolven-atk.so";

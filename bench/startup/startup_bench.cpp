@@ -4,12 +4,12 @@
 // and painted. Prints a table; a measurement, so it ends with 0 either way.
 //
 //   startup_bench [--display :N] [--runs N] [--warmups N] [--static PROGRAM]
-//                 [--before PROGRAM]
+//                 [--earlier PROGRAM]
 //
-// Three rows start it on a private session bus with the AT-SPI launcher, as
-// on a desktop: nobody listening, the same for an earlier build of the
-// program given with --before, and a screen reader listening (the bridge
-// loads after the first paint, which is what is timed).
+// Rows on a private session bus with the AT-SPI launcher start it as on a
+// desktop: nobody listening, the same for the earlier build when one is
+// given, and a screen reader listening (the bridge loads after the first
+// paint, which is what is timed).
 //
 // Without --display it starts its own Xvfb, of 2048 x 1536 so that device
 // scale 2 fits (on a smaller display that row runs at scale 1). The program
@@ -17,7 +17,8 @@
 // the shared one when it is built: by default the one in the build folder's
 // sibling "-static" (scripts/check makes build-static/ beside build/). The
 // screen must have no window manager: the windows are seen as children of
-// the root.
+// the root. --earlier names another build of the program (a copy of `tolven`
+// from before a change), started beside it on the same quotation.
 #include <unistd.h>
 
 #include <charconv>
@@ -49,7 +50,7 @@ struct Options {
   std::string static_program = TOLVEN_STATIC_PROGRAM;
   int runs = 30;
   int warmups = 3;
-  std::string before;  // an earlier build, for the same start beside it
+  std::string earlier;  // another build of the program, or empty
 };
 
 std::optional<int> Count(const std::string& text, int least) {
@@ -66,10 +67,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
     std::optional<int> count;
-    if (name == "--display" || name == "--static" || name == "--before") {
-      (name == "--display"  ? options.display
-       : name == "--static" ? options.static_program
-                            : options.before) = value;
+    if (name == "--display" || name == "--static") {
+      (name == "--display" ? options.display : options.static_program) = value;
+      continue;
+    }
+    if (name == "--earlier") {
+      options.earlier = value;
       continue;
     }
     if (name == "--runs" && (count = Count(value, 1)))
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: %s [--display :N] [--runs N] [--warmups N] [--static PROGRAM]"
-                 " [--before PROGRAM]\n",
+                 " [--earlier PROGRAM]\n",
                  argv[0]);
     return 2;
   }
@@ -146,11 +149,12 @@ int main(int argc, char** argv) {
 
   // The large file's "c" = 100000 is beyond the program's 16-bit count, so
   // "r" wraps to 1 as it was and nothing is stored: that run reads the 10 MB
-  // file but never rewrites it. With "c" = 32767, the largest count, "r"
-  // advances and the whole file is rewritten at every start.
+  // file but never writes it. With "c" = 32767, the largest count, "r"
+  // advances at every start. The last file holds the most quotations the
+  // count allows, and each start shows quotation 30000 and stores 30001.
   bench::DataFiles data;
   const std::string small = data.Path(25), large = data.Path(100000),
-                    rewritten = data.Path(100000, 32767);
+                    rewritten = data.Path(100000, 32767), most = data.Path(32767, 32767, 30000);
   const std::string text = FirstQuotation(small);
   std::vector<Subject> subjects = {
       {"tolven (25 quotations)", {TOLVEN_PROGRAM}, small},
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
       {"tolven (100000, rewritten)", {TOLVEN_PROGRAM}, rewritten},
       {"xft baseline", {XFT_BASELINE, text}, ""},
       {"xmessage", {FindInPath("xmessage"), "-center", text}, ""},
+      {"tolven (32767, r 30000)", {TOLVEN_PROGRAM}, most},
       // A dense screen: every window at twice its size each way.
       {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
   };
@@ -167,14 +172,34 @@ int main(int argc, char** argv) {
   else
     std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
                  options->static_program.c_str());
+  // Quotations that need fallback fonts: Chinese (a CJK face), Arabic
+  // (shaping and right-to-left), emoji (a colour face).
+  const std::size_t first_script = subjects.size();
+  subjects.push_back({"tolven, Chinese", {TOLVEN_PROGRAM},
+                      data.WithQuotation("chinese",
+                                         "\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6"
+                                         "\u8BF4\u4E4E\uFF1F \u2014 \u5B54\u5B50")});
+  subjects.push_back({"tolven, Arabic", {TOLVEN_PROGRAM},
+                      data.WithQuotation("arabic",
+                                         "\u0627\u0637\u0644\u0628\u0648\u0627 "
+                                         "\u0627\u0644\u0639\u0644\u0645 \u0645\u0646 "
+                                         "\u0627\u0644\u0645\u0647\u062F \u0625\u0644\u0649 "
+                                         "\u0627\u0644\u0644\u062D\u062F")});
+  subjects.push_back({"tolven, emoji", {TOLVEN_PROGRAM},
+                      data.WithQuotation("emoji",
+                                         "\U0001F30D The earth has music for those who listen. "
+                                         "\U0001F3B6\U0001F33F")});
+  const std::size_t earlier_row = subjects.size();
+  if (!options->earlier.empty())
+    subjects.push_back({"earlier build (25 quotations)", {options->earlier}, small});
   const std::unique_ptr<startup::DesktopBus> nobody = startup::DesktopBus::Start(false, error);
   const std::unique_ptr<startup::DesktopBus> reader =
       nobody ? startup::DesktopBus::Start(true, error) : nullptr;
   const std::size_t first_desktop_row = subjects.size();
   if (reader) {
     subjects.push_back({"tolven, nobody listening", {TOLVEN_PROGRAM}, small, nobody->Environment()});
-    if (!options->before.empty())
-      subjects.push_back({"before, nobody listening", {options->before}, small, nobody->Environment()});
+    if (!options->earlier.empty())
+      subjects.push_back({"earlier, nobody listening", {options->earlier}, small, nobody->Environment()});
     subjects.push_back({"tolven, a reader listening", {TOLVEN_PROGRAM}, small, reader->Environment()});
   } else {
     std::fprintf(stderr, "startup_bench: %s; no rows on a desktop bus\n", error.c_str());
@@ -202,12 +227,19 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
-                        with_static ? &summaries[6] : nullptr);
-  startup::PrintScaleTarget(summaries[0], summaries[5]);
+                        with_static ? &summaries[7] : nullptr);
+  startup::PrintAdvanceTarget(summaries[0], summaries[5]);
+  startup::PrintScaleTarget(summaries[0], summaries[6]);
+  std::vector<const Summary*> scripts;
+  for (std::size_t i = first_script; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
+  startup::PrintScriptTargets(summaries[0],
+                              !options->earlier.empty() ? &summaries[earlier_row] : nullptr,
+                              scripts, summaries[3]);
   if (reader) {
     const Summary& nobody_row = summaries[first_desktop_row];
-    const Summary* before_row = options->before.empty() ? nullptr : &summaries[first_desktop_row + 1];
-    startup::PrintAccessibilityTargets(nobody_row, before_row, summaries.back());
+    const Summary* earlier_row_on_bus =
+        options->earlier.empty() ? nullptr : &summaries[first_desktop_row + 1];
+    startup::PrintAccessibilityTargets(nobody_row, earlier_row_on_bus, summaries.back());
   }
   return 0;
 }

@@ -32,16 +32,18 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text) {
+std::size_t ValidUtf8Prefix(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t len = SequenceLength(p + i, text.size() - i);
-    if (len == 0) return false;
+    if (len == 0) break;
     i += len;
   }
-  return true;
+  return i;
 }
+
+bool IsValidUtf8(std::string_view text) { return ValidUtf8Prefix(text) == text.size(); }
 
 std::size_t CharacterCount(std::string_view text) {
   if (!IsValidUtf8(text)) return text.size();

@@ -9,6 +9,9 @@ namespace rtl {
 
 bool IsValidUtf8(std::string_view text);
 
+// The byte length of the longest valid UTF-8 beginning of the text.
+std::size_t ValidUtf8Prefix(std::string_view text);
+
 // Length in characters: code points of valid UTF-8, else bytes.
 std::size_t CharacterCount(std::string_view text);
 

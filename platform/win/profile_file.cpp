@@ -1,67 +1,24 @@
 #include "platform/win/profile_file.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "platform/win/profile_fd.h"
+#include "platform/win/profile_lock.h"
+#include "platform/win/profile_target.h"
+#include "platform/win/termination_deferred.h"
+
 namespace win::profile {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now and reports whether the close itself succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The file that a write must replace: the path itself, or the final target
-// of a symbolic link. nullopt for a link whose target does not exist.
-std::optional<std::string> ResolveTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char buffer[PATH_MAX];
-  if (!::realpath(path.c_str(), buffer)) return std::nullopt;
-  return std::string(buffer);
-}
-
-struct SplitPath {
-  std::string folder;
-  std::string name;
-};
-
-SplitPath Split(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 bool ReadSome(int fd, char* into, std::size_t size, std::size_t& got) {
   for (;;) {
@@ -75,7 +32,7 @@ bool ReadSome(int fd, char* into, std::size_t size, std::size_t& got) {
 }
 
 // Bytes read from a file, at the start of a buffer that is not zero-filled
-// first: the kernel's copy is the only pass over a long file's bytes.
+// first.
 class ReadBuffer {
  public:
   explicit ReadBuffer(std::size_t capacity)
@@ -114,57 +71,59 @@ class ReadBuffer {
   std::size_t size_ = 0;
 };
 
-bool WriteAll(int fd, iovec* parts, int count) {
+// Feeds the file to `search` until it answers. The buffer holds the bytes
+// that the search has not taken; it doubles when they fill more than half of
+// it, so that every read brings at least as many new bytes as the search
+// scans again. nullopt when a read fails.
+template <class Search>
+std::optional<typename Search::Result> Feed(int fd, Search& search, ReadBuffer& buffer) {
   for (;;) {
-    while (count > 0 && parts->iov_len == 0) ++parts, --count;
-    if (count == 0) return true;
-    const ssize_t n = ::writev(fd, parts, count);
+    if (buffer.size() > buffer.capacity() / 2) buffer.Grow();
+    std::size_t got = 0;
+    if (!buffer.ReadMore(fd, got)) return std::nullopt;
+    const typename Search::Result result = search.Scan(buffer.view(), got == 0);
+    if (result != Search::Result::kNeedMore) return result;
+    buffer.DropFront(search.taken());
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    for (auto left = static_cast<std::size_t>(n); left > 0; ++parts, --count) {
-      const std::size_t used = std::min(left, parts->iov_len);
-      parts->iov_base = static_cast<char*>(parts->iov_base) + used;
-      parts->iov_len -= used;
-      left -= used;
-      if (parts->iov_len > 0) break;
-    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
-// Reads until `search` has decided its edit, keeping every byte read: the
-// ones before the edit, and those after it that came along, are written from
-// memory.
-bool ReadUntilDecided(int fd, EditSearch& search, ReadBuffer& bytes) {
-  std::size_t untaken = 0;  // where the bytes that the search has not taken start
-  for (;;) {
-    std::size_t got = 0;
-    if (!bytes.ReadMore(fd, got)) return false;
-    if (search.Scan(bytes.view().substr(untaken), got == 0) == EditSearch::Result::kDecided)
-      return true;
-    untaken += search.taken();
-  }
-}
-
-// Appends the rest of `from`, from its offset on, to `to`: in the kernel where
-// the file systems allow it, else through `buffer`. Reading on after the
-// kernel's copy also finishes one that stopped short of the end.
-bool CopyRest(int from, int to, ReadBuffer& buffer) {
+// Appends `from`'s bytes [offset, offset + length) to `to`, or up to its end
+// for length npos: in the kernel where the file systems allow it, else
+// through `buffer`.
+bool CopyRange(int from, off_t offset, std::size_t length, int to, ReadBuffer& buffer) {
   constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
-  for (;;) {
-    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, kMostAtOnce, 0);
-    if (n > 0) continue;
-    if (n == 0) break;
-    if (errno == EINTR) continue;
-    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
-    return false;
+  bool kernel = true;
+  while (length > 0) {
+    const std::size_t part = std::min(length, kMostAtOnce);
+    ssize_t n;
+    if (kernel) {
+      n = ::copy_file_range(from, &offset, to, nullptr, part, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernel = false;
+        continue;
+      }
+    } else {
+      n = ::pread(from, buffer.data(), std::min(part, buffer.capacity()), offset);
+      if (n > 0 && !WriteAll(to, buffer.data(), std::size_t(n))) return false;
+      if (n > 0) offset += n;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return length == std::string::npos;
+    if (length != std::string::npos) length -= std::size_t(n);
   }
-  for (;;) {
-    std::size_t got = 0;
-    if (!ReadSome(from, buffer.data(), buffer.capacity(), got)) return false;
-    if (got == 0) return true;
-    iovec part{buffer.data(), got};
-    if (!WriteAll(to, &part, 1)) return false;
-  }
+  return true;
 }
 
 // The data file is opened with O_NONBLOCK and then checked here, so that a
@@ -175,22 +134,61 @@ bool IsRegularFile(int fd) {
 }
 
 // A file with no write permission bit is read-only even for the superuser.
-bool MayWrite(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+bool MayWrite(const WriteTarget& target, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 &&
+         ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The temporary file is unnamed while it is written, so a crash leaves
-// nothing behind; it gets its name only for the rename. A leftover of that
-// instant is taken away by the next update, which holds the same lock.
+// Names for the temporary file: first a fixed one, which a leftover of a
+// killed writer holds and the next writer (under the lock) takes back; then
+// random ones, which no one can take in advance.
+class TempNames {
+ public:
+  explicit TempNames(std::string_view data_name) : data_name_(data_name) {}
+
+  static constexpr int kTries = 8;
+  std::string operator[](int attempt) const {
+    if (attempt == 0) return SideName(data_name_, ".new");
+    unsigned char random[4] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+      const unsigned mixed = unsigned(::getpid()) * 2654435761u + unsigned(attempt) * 40503u +
+                             unsigned(::clock());
+      std::memcpy(random, &mixed, sizeof random);
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", random[0], random[1], random[2], random[3]);
+    return SideName(data_name_, std::string(".") + hex + ".new");
+  }
+
+ private:
+  std::string_view data_name_;
+};
+
+// Whether an unnamed file can be given a name later: through /proc/self/fd,
+// which a container or chroot may lack.
+bool CanLinkLater(int fd) {
+  struct stat st {};
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::fstatat(AT_FDCWD, self.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The temporary file is unnamed while it is written where the system allows,
+// so a crash leaves nothing behind; it gets its name only for the rename.
+// Elsewhere it is created under its name, exclusively.
 class TempFile {
  public:
-  TempFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {
+  TempFile(int folder, std::string_view data_name) : folder_(folder), names_(data_name) {
     fd_ = Fd(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (!fd_.ok()) {
-      ::unlinkat(folder_, name_.c_str(), 0);
+    if (fd_.ok() && CanLinkLater(fd_.get())) return;
+    fd_ = Fd();
+    deferred_.emplace();
+    ::unlinkat(folder_, names_[0].c_str(), 0);
+    for (int attempt = 0; attempt < TempNames::kTries && !fd_.ok(); ++attempt) {
+      name_ = names_[attempt];
       fd_ = Fd(::openat(folder_, name_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
-      named_ = fd_.ok();
+      if (!fd_.ok() && errno != EEXIST) break;
     }
+    named_ = fd_.ok();
   }
   ~TempFile() {
     if (named_) ::unlinkat(folder_, name_.c_str(), 0);
@@ -203,13 +201,7 @@ class TempFile {
 
   bool Commit(const std::string& target_name) {
     if (::fsync(fd_.get()) != 0) return false;
-    if (!named_) {
-      ::unlinkat(folder_, name_.c_str(), 0);
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-      if (::linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        return false;
-      named_ = true;
-    }
+    if (!named_ && !Link()) return false;
     if (!fd_.Close()) return false;
     if (::renameat(folder_, name_.c_str(), folder_, target_name.c_str()) != 0) return false;
     named_ = false;
@@ -217,11 +209,65 @@ class TempFile {
   }
 
  private:
+  bool Link() {
+    deferred_.emplace();
+    ::unlinkat(folder_, names_[0].c_str(), 0);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    for (int attempt = 0; attempt < TempNames::kTries; ++attempt) {
+      name_ = names_[attempt];
+      if (::linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        named_ = true;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  std::optional<TerminationDeferred> deferred_;  // released last
   int folder_;
+  TempNames names_;
   std::string name_;
   Fd fd_;
   bool named_ = false;
 };
+
+// A disk writes a 512-byte sector whole or not at all. A change of the same
+// length whose changed bytes lie within one sector can therefore be written
+// over the old bytes: a power cut leaves the sector old or new, so the file
+// is the old one or the new one, and the write costs the same whatever the
+// file's size. nullopt: not such a change (or the file cannot be opened for
+// it), to be written by replacement instead.
+std::optional<UpdateResult> WriteInPlace(const WriteTarget& target, int file, const struct stat& st,
+                                         const Edit& edit) {
+  constexpr std::size_t kSector = 512;
+  const std::size_t length = edit.end - edit.begin;
+  if (edit.insert.size() != length || length > 8 * kSector) return std::nullopt;
+  std::string old(length, '\0');
+  if (::pread(file, old.data(), length, off_t(edit.begin)) != ssize_t(length)) return std::nullopt;
+  std::size_t first = 0, last = length;
+  while (first < length && old[first] == edit.insert[first]) ++first;
+  while (last > first && old[last - 1] == edit.insert[last - 1]) --last;
+  if (first == last) return UpdateResult::kUnchanged;
+  const std::size_t at = edit.begin + first;
+  if (at / kSector != (edit.begin + last - 1) / kSector) return std::nullopt;
+  Fd out(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat now {};
+  if (!out.ok() || ::fstat(out.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+    return std::nullopt;
+  const std::size_t count = last - first;
+  if (::pwrite(out.get(), edit.insert.data() + first, count, off_t(at)) != ssize_t(count)) {
+    (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
+    return UpdateResult::kFailed;
+  }
+  if (::fdatasync(out.get()) != 0) {
+    // What could not be made durable is taken back, so that the file stays
+    // as it was, as after any failed write.
+    (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
+    return UpdateResult::kFailed;
+  }
+  return UpdateResult::kWritten;
+}
 
 }  // namespace
 
@@ -230,43 +276,34 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.ok() || !IsRegularFile(fd.get())) return std::nullopt;
   ValueSearch search(section, key);
-  // The buffer holds the bytes that the search has not taken. It doubles
-  // when they fill more than half of it, so that every read brings at least
-  // as many new bytes as the search scans again.
   ReadBuffer buffer(buffer_size);
-  for (;;) {
-    if (buffer.size() > buffer.capacity() / 2) buffer.Grow();
-    std::size_t got = 0;
-    if (!buffer.ReadMore(fd.get(), got)) return std::nullopt;
-    switch (search.Scan(buffer.view(), got == 0)) {
-      case ValueSearch::Result::kFound:
-        return std::string(search.value());
-      case ValueSearch::Result::kAbsent:
-        return std::nullopt;
-      case ValueSearch::Result::kNeedMore:
-        buffer.DropFront(search.taken());
-    }
-  }
+  if (Feed(fd.get(), search, buffer) != ValueSearch::Result::kFound) return std::nullopt;
+  return std::string(search.value());
 }
 
 UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t buffer_size) {
-  const std::optional<std::string> target = ResolveTarget(path);
+  const std::optional<WriteTarget> target = ResolveWriteTarget(path);
   if (!target) return UpdateResult::kFailed;
-  const SplitPath where = Split(*target);
+  const int folder = target->folder.get();
+  std::optional<LockFile> lock;
+  switch (WriteLock::For(*target)) {
+    case WriteLock::State::kHeld:
+      break;
+    case WriteLock::State::kNotHeld:
+      return UpdateResult::kFailed;
+    case WriteLock::State::kNone:
+      lock = LockFile::Take(folder, target->name, kLockWait);
+      if (!lock) return UpdateResult::kFailed;
+  }
 
-  Fd folder(::open(where.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.ok()) return UpdateResult::kFailed;
-  while (::flock(folder.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return UpdateResult::kFailed;
-
-  // The file stays open: the part after what was read is copied from it.
+  // The file stays open: the bytes outside the edit are copied from it.
   ReadBuffer bytes(buffer_size);
   struct stat st {};
-  Fd file(::openat(folder.get(), where.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  Fd file(::openat(folder, target->name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (file.ok()) {
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
     if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
-    if (!ReadUntilDecided(file.get(), search, bytes)) return UpdateResult::kFailed;
+    if (!Feed(file.get(), search, bytes)) return UpdateResult::kFailed;
   } else if (errno != ENOENT) {
     return UpdateResult::kFailed;
   } else {
@@ -276,7 +313,12 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
   const std::optional<Edit>& edit = search.edit();
   if (!edit) return UpdateResult::kUnchanged;
 
-  TempFile temp(folder.get(), "." + where.name + ".new");
+  if (file.ok()) {
+    if (const std::optional<UpdateResult> result = WriteInPlace(*target, file.get(), st, *edit))
+      return *result;
+  }
+
+  TempFile temp(folder, target->name);
   if (!temp.ok()) return UpdateResult::kFailed;
   if (file.ok()) {
     // The group is kept wherever the writer belongs to it, so that a file
@@ -285,17 +327,13 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
     const bool root = ::geteuid() == 0;
     (void)!::fchown(temp.fd(), root ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
     if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
+    if (!CopyRange(file.get(), 0, edit->begin, temp.fd(), bytes)) return UpdateResult::kFailed;
   }
-  char* const old = bytes.data();
-  iovec parts[3] = {
-      {old, edit->begin},
-      {const_cast<char*>(edit->insert.data()), edit->insert.size()},
-      {old + edit->end, bytes.size() - edit->end},
-  };
-  if (!WriteAll(temp.fd(), parts, 3)) return UpdateResult::kFailed;
-  if (file.ok() && !CopyRest(file.get(), temp.fd(), bytes)) return UpdateResult::kFailed;
-  if (!temp.Commit(where.name)) return UpdateResult::kFailed;
-  if (::fsync(folder.get()) != 0) return UpdateResult::kFailed;
+  if (!WriteAll(temp.fd(), edit->insert.data(), edit->insert.size())) return UpdateResult::kFailed;
+  if (file.ok() && !CopyRange(file.get(), off_t(edit->end), std::string::npos, temp.fd(), bytes))
+    return UpdateResult::kFailed;
+  if (!temp.Commit(target->name)) return UpdateResult::kFailed;
+  if (::fsync(folder) != 0) return UpdateResult::kFailed;
   return UpdateResult::kWritten;
 }
 

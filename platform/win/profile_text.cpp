@@ -1,6 +1,7 @@
 #include "platform/win/profile_text.h"
 
 #include <cstring>
+#include <utility>
 
 namespace win::profile {
 namespace {
@@ -22,13 +23,18 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Names and values are C texts to the callers: a NUL ends them. After a
+// power cut a file's tail may be NUL-filled right after a value.
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
 std::string_view Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
 }
 
-enum class Kind { kOther, kSection, kEntry };
+using Meaning = ValueSearch::Meaning;
+using Kind = Meaning::Kind;
 
 // One line: [begin, content_end) is its text, [content_end, end) its line end.
 struct Line {
@@ -92,19 +98,12 @@ bool EndIsOpen(std::string_view text, const Line& line) {
          (text[line.content_end] == '\r' && line.content_end + 1 == text.size());
 }
 
-// What a line holds. Names are trimmed; a value is trimmed and unquoted.
-struct Meaning {
-  Kind kind = Kind::kOther;
-  std::string_view name;
-  std::string_view value;
-};
-
 std::string_view TextOf(std::string_view text, const Line& line) {
   return text.substr(line.begin, line.content_end - line.begin);
 }
 
-Meaning Classify(std::string_view text, const Line& line) {
-  std::string_view s = Trim(TextOf(text, line));
+Meaning Classify(std::string_view line_text) {
+  std::string_view s = Trim(line_text);
   if (s.empty() || s.front() == ';') return {};
   if (s.front() == '[') {
     s.remove_prefix(1);
@@ -112,7 +111,50 @@ Meaning Classify(std::string_view text, const Line& line) {
   }
   const std::size_t eq = s.find('=');
   if (eq == std::string_view::npos) return {};
-  return {Kind::kEntry, Trim(s.substr(0, eq)), Unquote(Trim(s.substr(eq + 1)))};
+  return {Kind::kEntry, Trim(UpToNul(s.substr(0, eq))), Unquote(Trim(UpToNul(s.substr(eq + 1))))};
+}
+
+Meaning Classify(std::string_view text, const Line& line) { return Classify(TextOf(text, line)); }
+
+}  // namespace
+
+void ValueSearch::Beyond::Add(std::string_view bytes) {
+  if (!equals && std::memchr(bytes.data(), '=', bytes.size())) equals = true;
+  if (nul) return;
+  if (const std::size_t at = bytes.find('\0'); at != std::string_view::npos) {
+    bytes = bytes.substr(0, at);
+    nul = true;
+  }
+  for (std::size_t i = bytes.size(); i-- > 0;)
+    if (!IsBlank(bytes[i])) {
+      more = true;
+      last = bytes[i];
+      break;
+    }
+}
+
+namespace {
+
+// A long line as its head and the summary of the rest show it. Names that
+// could match lie within the head; a value runs on into the rest, so only
+// its end is taken from there: whether it ends in the quote it began with.
+Meaning ClassifyLong(std::string_view head, const ValueSearch::Beyond& beyond) {
+  Meaning meaning = Classify(head);
+  const std::string_view s = Trim(head);
+  if (meaning.kind == Kind::kOther) {
+    // An entry whose "=" lies beyond the head: its key is too long to match.
+    if (!s.empty() && s.front() != ';' && s.front() != '[' && beyond.equals)
+      meaning.kind = Kind::kEntry;
+    return meaning;
+  }
+  if (meaning.kind == Kind::kSection || !beyond.more) return meaning;
+  std::string_view value = s.substr(s.find('=') + 1);
+  if (value.find('\0') != std::string_view::npos) return meaning;
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  if (!value.empty() && (value.front() == '"' || value.front() == '\'') && beyond.last == value.front())
+    value.remove_prefix(1);
+  meaning.value = value;
+  return meaning;
 }
 
 // The cheap test that most lines of a long file need: only a section header
@@ -121,6 +163,20 @@ bool IsSectionHeader(std::string_view text, const Line& line) {
   std::size_t i = line.begin;
   while (i < line.content_end && IsBlank(text[i])) ++i;
   return i < line.content_end && text[i] == '[';
+}
+
+// Most lines of a long section can be told from the key by their first
+// byte, without the full classification: a line that is no header and whose
+// key cannot be the one searched.
+bool CannotMatch(std::string_view line, char key_first) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i == line.size() || (line[i] != '[' && FoldAscii(line[i]) != FoldAscii(key_first));
+}
+
+bool IsEntry(std::string_view line) {
+  const std::string_view s = Trim(line);
+  return !s.empty() && s.front() != ';' && s.front() != '[' && s.find('=') != std::string_view::npos;
 }
 
 // The line end that added lines copy: the text's first one, LF without any.
@@ -142,8 +198,11 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 }  // namespace
 
+// A key of blanks names no entry, so that a line "=x" is never taken for it.
 ValueSearch::ValueSearch(std::string_view section, std::string_view key)
-    : section_(Trim(section)), key_(Trim(key)) {}
+    : section_(Trim(section)) {
+  if (const std::string_view k = Trim(key); !k.empty()) key_ = k;
+}
 
 ValueSearch::ValueSearch(std::string_view section) : section_(Trim(section)) {}
 
@@ -154,43 +213,95 @@ ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
     // The first bytes of a mark alone do not tell a mark from a line.
     if (text.size() < kByteOrderMark.size() && !at_end) return Result::kNeedMore;
     taken_ = MarkLength(text);
-    open_tail_ = taken_ > 0;
     at_start_ = false;
   }
-  const auto place = [&](const Line& line) {
-    return Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
-  };
   LineScanner scanner(text, taken_);
   Line line;
   while (scanner.Next(line)) {
-    if (!at_end && EndIsOpen(text, line)) return Result::kNeedMore;
-    taken_ = line.end;
-    open_tail_ = line.end == line.content_end;
-    if (line_end_.empty())
-      line_end_ = LineEndOf(text.substr(line.content_end, line.end - line.content_end));
-    if (!inside_ && !IsSectionHeader(text, line)) continue;
-    const Meaning meaning = Classify(text, line);
-    if (meaning.kind == Kind::kSection) {
-      if (inside_) {
-        end_ = base_ + line.begin;
-        return Result::kAbsent;
+    const bool open = !at_end && EndIsOpen(text, line);
+    if (!long_begin_ && line.content_end - line.begin <= kLongLine) {
+      // The common line, judged here in full.
+      if (open) return Result::kNeedMore;
+      taken_ = line.end;
+      const bool needed = inside_ || IsSectionHeader(text, line);
+      if (!needed && !line_end_.empty()) {
+        open_tail_ = line.end == line.content_end;
+        continue;
       }
-      inside_ = section_found_ = SameName(meaning.name, section_);
-      if (inside_) header_ = place(line);
-    } else if (meaning.kind == Kind::kEntry) {
-      if (key_ && SameName(meaning.name, *key_)) {
-        value_ = meaning.value;
-        entry_ = place(line);
-        entry_key_ = meaning.name;
-        entry_text_ = TextOf(text, line);
-        return Result::kFound;
+      if (inside_ && key_ && !line_end_.empty() &&
+          CannotMatch(TextOf(text, line), key_->front())) {
+        open_tail_ = line.end == line.content_end;
+        if (entries_needed_ && IsEntry(TextOf(text, line)))
+          last_entry_ = Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
+        continue;
       }
-      last_entry_ = place(line);
+      if (const std::optional<Result> result =
+              Judge(Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end},
+                    TextOf(text, line), text.substr(line.content_end, line.end - line.content_end),
+                    needed ? std::optional(Classify(text, line)) : std::nullopt))
+        return *result;
+      continue;
     }
+    std::size_t begin = base_ + line.begin;
+    std::string_view content = TextOf(text, line);
+    if (long_begin_) {
+      // The rest of a long line: the text starts inside it.
+      beyond_.Add(content);
+      taken_ = line.content_end;
+      if (open) return Result::kNeedMore;
+      begin = *std::exchange(long_begin_, std::nullopt);
+      content = head_;
+    } else {
+      // Judged by its head and a summary of the rest, so that memory stays
+      // bounded however long the line; one outside the section being
+      // searched needs neither, unless it is a header.
+      long_needed_ = inside_ || IsSectionHeader(text, line);
+      beyond_ = {};
+      beyond_.Add(content.substr(kLongLine));
+      content = long_needed_ ? content.substr(0, kLongLine) : std::string_view();
+      if (open) {
+        head_.assign(content);  // the text's bytes go before the line ends
+        long_begin_ = begin;
+        taken_ = line.content_end;
+        return Result::kNeedMore;
+      }
+    }
+    taken_ = line.end;
+    if (const std::optional<Result> result =
+            Judge(Placed{begin, base_ + line.content_end, base_ + line.end}, content,
+                  text.substr(line.content_end, line.end - line.content_end),
+                  long_needed_ ? std::optional(ClassifyLong(content, beyond_)) : std::nullopt))
+      return *result;
   }
   if (!at_end) return Result::kNeedMore;
   end_ = base_ + text.size();
   return Result::kAbsent;
+}
+
+std::optional<ValueSearch::Result> ValueSearch::Judge(const Placed& placed, std::string_view content,
+                                                      std::string_view line_end,
+                                                      const std::optional<Meaning>& meaning) {
+  open_tail_ = line_end.empty();
+  if (line_end_.empty()) line_end_ = LineEndOf(line_end);
+  if (!meaning) return std::nullopt;
+  if (meaning->kind == Kind::kSection) {
+    if (inside_) {
+      end_ = placed.begin;
+      return Result::kAbsent;
+    }
+    inside_ = section_found_ = SameName(meaning->name, section_);
+    if (inside_) header_ = placed;
+  } else if (meaning->kind == Kind::kEntry) {
+    if (key_ && SameName(meaning->name, *key_)) {
+      value_ = meaning->value;
+      entry_ = placed;
+      entry_key_ = meaning->name;
+      entry_text_ = content;
+      return Result::kFound;
+    }
+    last_entry_ = placed;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
@@ -200,16 +311,13 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
   return search.value();
 }
 
-// An empty key names no entry, so that a line "=x" is never taken for it.
 EditSearch EditSearch::SetValue(std::string_view section, std::string_view key,
                                 std::string_view value) {
-  const std::string_view k = Trim(key);
-  return {Goal::kSet, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, value};
+  return {Goal::kSet, ValueSearch(section, key), Trim(key), value};
 }
 
 EditSearch EditSearch::RemoveEntry(std::string_view section, std::string_view key) {
-  const std::string_view k = Trim(key);
-  return {Goal::kRemoveEntry, k.empty() ? ValueSearch(section) : ValueSearch(section, k), k, {}};
+  return {Goal::kRemoveEntry, ValueSearch(section, key), Trim(key), {}};
 }
 
 EditSearch EditSearch::RemoveSection(std::string_view section) {
@@ -218,7 +326,9 @@ EditSearch EditSearch::RemoveSection(std::string_view section) {
 
 EditSearch::EditSearch(Goal goal, ValueSearch search, std::string_view key,
                        std::string_view value)
-    : goal_(goal), search_(search), key_(key), value_(value) {}
+    : goal_(goal), search_(search), key_(key), value_(value) {
+  search_.entries_needed_ = true;  // a new entry follows the section's last
+}
 
 EditSearch::Result EditSearch::Scan(std::string_view text, bool at_end) {
   const ValueSearch::Result found = search_.Scan(text, at_end);

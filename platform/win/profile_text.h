@@ -6,7 +6,8 @@
 // Reading conventions: section and key names match without regard to ASCII
 // letter case, with blanks around them trimmed (also inside the brackets);
 // blanks around a value are trimmed and a value quoted with the same mark at
-// both ends (' or ") loses the marks; a line whose first non-blank character
+// both ends (' or ") loses the marks; a key and a value end at their first
+// NUL, as C texts do; a key of only blanks names no entry; a line whose first non-blank character
 // is ";" is a comment; a line without "=" is no entry; the first of two equal
 // keys wins, and only the first of two equal sections is searched; entries
 // before any section belong to none. CRLF, LF and lone CR all end a line, and
@@ -38,6 +39,27 @@ class ValueSearch {
  public:
   enum class Result { kFound, kAbsent, kNeedMore };
 
+  // A line longer than this is judged by its first kLongLine bytes (where
+  // any name that can match lies, and the start of a value) and a summary of
+  // the rest, in the whole text as in pieces; only its end is kept in view.
+  static constexpr std::size_t kLongLine = 8 * 1024;
+
+  // What a line holds. Names are trimmed; a value is trimmed and unquoted.
+  struct Meaning {
+    enum class Kind { kOther, kSection, kEntry } kind = Kind::kOther;
+    std::string_view name;
+    std::string_view value;
+  };
+  // What a long line holds after its head: whether an "=", and up to the
+  // first NUL, whether a non-blank byte, and the last one.
+  struct Beyond {
+    bool equals = false;
+    bool nul = false;
+    bool more = false;
+    char last = 0;
+    void Add(std::string_view bytes);
+  };
+
   // The names must outlive the search.
   ValueSearch(std::string_view section, std::string_view key);
 
@@ -48,7 +70,8 @@ class ValueSearch {
   // After kNeedMore: the bytes at the start of the last text that the next
   // call must not be given again.
   std::size_t taken() const { return taken_; }
-  // After kFound: the value, within the last text.
+  // After kFound: the value, within the last text (or, for a long line that
+  // began in an earlier text, within the search).
   std::string_view value() const { return value_; }
 
  private:
@@ -65,6 +88,11 @@ class ValueSearch {
     std::size_t end = 0;
   };
 
+  // A judged line: its placing, its text (the head of a long one), its
+  // line end and what it holds (nullopt: not needed). nullopt: search on.
+  std::optional<Result> Judge(const Placed& placed, std::string_view content,
+                              std::string_view line_end, const std::optional<Meaning>& meaning);
+
   std::string_view section_;
   std::optional<std::string_view> key_;
   bool at_start_ = true;  // whether the text may still begin with a byte-order mark
@@ -77,11 +105,17 @@ class ValueSearch {
   bool open_tail_ = false;  // the bytes so far end without a line end
   bool section_found_ = false;
   Placed header_;
+  bool entries_needed_ = false;       // whether last_entry_ is kept
   std::optional<Placed> last_entry_;  // the section's last entry so far
   Placed entry_;                      // after kFound: the entry's line
   std::string_view entry_key_;        // after kFound: its key as the text spells it
   std::string_view entry_text_;       // after kFound: its line without the line end
   std::size_t end_ = 0;               // after kAbsent: where the section or the text ends
+  // The long line being read, once its head has been seen.
+  std::optional<std::size_t> long_begin_;
+  bool long_needed_ = false;
+  std::string head_;
+  Beyond beyond_;
 };
 
 // The search that decides one edit, on a text that arrives in pieces as

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 #include <strings.h>
 
 namespace backend::fonts {
@@ -54,8 +56,9 @@ void AddFamily(FcPattern* pattern, const char* family) {
 // The system's whole font configuration takes most of a start to read: dozens
 // of files of rules, none of which the program needs, since it names its
 // stand-in faces itself. So it first tries a configuration of just the font
-// folders and their caches; only when that finds no Liberation Sans does it
-// load the whole configuration.
+// folders and their caches, and the user's own configuration (their
+// aliases, rejected fonts and rendering rules: a file or two, mostly none);
+// only when that finds no Liberation Sans does it load the whole system's.
 constexpr const char* kLeanConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -65,6 +68,11 @@ constexpr const char* kLeanConfiguration = R"(<?xml version="1.0"?>
   <dir>~/.fonts</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/local.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/conf.d</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+  <include ignore_missing="yes">~/.fonts.conf.d</include>
+  <include ignore_missing="yes">~/.fonts.conf</include>
 </fontconfig>
 )";
 
@@ -92,6 +100,94 @@ bool LoadLeanConfiguration() {
   return usable;
 }
 
+
+// The family list as the configuration leaves it, with the stand-in put in
+// front of the family asked for: the user's own aliases for it come first.
+void PutStandIn(FcPattern* pattern, std::string_view family) {
+  const char* stand_in = StandIn(family);
+  if (!stand_in) return;
+  std::vector<std::string> families;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    families.emplace_back(reinterpret_cast<const char*>(name));
+  FcPatternDel(pattern, FC_FAMILY);
+  bool placed = false;
+  for (const std::string& each : families) {
+    if (!placed && each.size() == family.size() &&
+        strncasecmp(each.data(), family.data(), each.size()) == 0) {
+      AddFamily(pattern, stand_in);
+      placed = true;
+    }
+    AddFamily(pattern, each.c_str());
+  }
+  if (!placed) AddFamily(pattern, stand_in);
+}
+
+// Xft's way: the desktop's settings fill in only what the configuration's
+// rules have not set.
+void AddPreferences(FcPattern* pattern, const RenderingPreferences& preferences) {
+  FcValue unused;
+  const auto add_bool = [&](const char* object, const std::optional<bool>& value) {
+    if (value && FcPatternGet(pattern, object, 0, &unused) != FcResultMatch)
+      FcPatternAddBool(pattern, object, *value ? FcTrue : FcFalse);
+  };
+  add_bool(FC_ANTIALIAS, preferences.antialias);
+  add_bool(FC_HINTING, preferences.hinting);
+  add_bool(FC_AUTOHINT, preferences.autohint);
+  using Style = RenderingPreferences::HintStyle;
+  if (preferences.hint_style != Style::kUnset &&
+      FcPatternGet(pattern, FC_HINT_STYLE, 0, &unused) != FcResultMatch) {
+    const int style = preferences.hint_style == Style::kNone     ? FC_HINT_NONE
+                      : preferences.hint_style == Style::kSlight ? FC_HINT_SLIGHT
+                      : preferences.hint_style == Style::kMedium ? FC_HINT_MEDIUM
+                                                                 : FC_HINT_FULL;
+    FcPatternAddInteger(pattern, FC_HINT_STYLE, style);
+  }
+}
+
+// Families are tried in the order the pattern holds them: the stand-in, the
+// name as asked, then the fallbacks.
+PatternPtr Request(std::string_view family, bool bold, bool italic,
+                   const RenderingPreferences& preferences, const FcCharSet* codes = nullptr) {
+  PatternPtr pattern(FcPatternCreate());
+  if (!pattern) return nullptr;
+  AddFamily(pattern.get(), std::string(family).c_str());
+  for (const char* fallback : kFallbacks) AddFamily(pattern.get(), fallback);
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (codes) {
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, codes);
+  } else {
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  }
+  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return nullptr;
+  PutStandIn(pattern.get(), family);
+  AddPreferences(pattern.get(), preferences);
+  FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
+
+bool BoolOf(FcPattern* pattern, const char* object, bool otherwise) {
+  FcBool value = FcFalse;
+  return FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch ? value == FcTrue
+                                                                        : otherwise;
+}
+
+std::optional<FaceFile> FaceOf(FcPattern* match) {
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
+  FaceFile face;
+  face.path = reinterpret_cast<const char*>(path);
+  FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+  face.embolden = BoolOf(match, FC_EMBOLDEN, false);
+  Rasterising& how = face.rasterising;
+  how.antialias = BoolOf(match, FC_ANTIALIAS, how.antialias);
+  how.hinting = BoolOf(match, FC_HINTING, how.hinting);
+  how.autohint = BoolOf(match, FC_AUTOHINT, how.autohint);
+  FcPatternGetInteger(match, FC_HINT_STYLE, 0, &how.hint_style);
+  return face;
+}
+
 }  // namespace
 
 FontConfiguration::FontConfiguration()
@@ -101,33 +197,55 @@ FontConfiguration::~FontConfiguration() {
   if (loaded_) FcFini();
 }
 
-std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool italic) {
-  PatternPtr pattern(FcPatternCreate());
+std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool italic,
+                                  const RenderingPreferences& preferences) {
+  PatternPtr pattern = Request(family, bold, italic, preferences);
   if (!pattern) return std::nullopt;
-  // Families are tried in the order added: the stand-in, the name as asked,
-  // then the fallbacks.
-  if (const char* stand_in = StandIn(family)) AddFamily(pattern.get(), stand_in);
-  AddFamily(pattern.get(), std::string(family).c_str());
-  for (const char* fallback : kFallbacks) AddFamily(pattern.get(), fallback);
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return std::nullopt;
-  FcDefaultSubstitute(pattern.get());
-
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
   if (!match || result != FcResultMatch) return std::nullopt;
+  return FaceOf(match.get());
+}
 
-  FcChar8* path = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
-  FaceFile face;
-  face.path = reinterpret_cast<const char*>(path);
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
-  FcBool embolden = FcFalse;
-  FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden);
-  face.embolden = embolden == FcTrue;
-  return face;
+std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool bold,
+                                                   bool italic,
+                                                   const std::vector<FallbackKey>& keys,
+                                                   const RenderingPreferences& preferences) {
+  std::vector<std::optional<FaceFile>> faces(keys.size());
+  FcCharSet* wanted = FcCharSetCreate();
+  if (!wanted) return faces;
+  for (const FallbackKey& key : keys) FcCharSetAddChar(wanted, key.code);
+  PatternPtr pattern = Request(family, bold, italic, preferences, wanted);
+  FcCharSetDestroy(wanted);  // the pattern holds its own copy
+  if (!pattern) return faces;
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
+  if (!sorted) return faces;
+  std::vector<std::optional<FaceFile>> prepared(std::size_t(sorted->nfont));
+  const auto has = [&](int n, char32_t code) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) == FcResultMatch &&
+           FcCharSetHasChar(charset, code);
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    int chosen = -1;
+    for (int n = 0; n < sorted->nfont; ++n) {
+      if (!has(n, keys[i].code)) continue;
+      if (chosen < 0) chosen = n;
+      if (!keys[i].emoji || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
+        chosen = n;
+        break;
+      }
+    }
+    if (chosen < 0) continue;
+    if (!prepared[chosen]) {
+      PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[chosen]));
+      if (ready) prepared[chosen] = FaceOf(ready.get());
+    }
+    faces[i] = prepared[chosen];
+  }
+  FcFontSetDestroy(sorted);
+  return faces;
 }
 
 }  // namespace backend::fonts

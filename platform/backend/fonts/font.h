@@ -4,8 +4,10 @@
 // Used from the UI thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace backend::fonts {
 
@@ -43,6 +45,36 @@ struct GlyphSurface {
   int scale = 1;
 };
 
+// How glyphs are rasterised, as the desktop's Xft resources state it; what
+// is left unset keeps the program's own choice (hinted, anti-aliased), and a
+// rule of the user's font configuration for a face wins over both.
+struct RenderingPreferences {
+  enum class HintStyle { kUnset, kNone, kSlight, kMedium, kFull };
+  std::optional<bool> antialias;
+  std::optional<bool> hinting;
+  std::optional<bool> autohint;
+  HintStyle hint_style = HintStyle::kUnset;
+};
+
+// One glyph of a shaped run, in visual order: `cluster` is the index, in the
+// text given to Shape, of the first character it stands for.
+struct ShapedGlyph {
+  std::uint32_t index = 0;
+  std::size_t cluster = 0;
+  int advance = 0;
+  int x_offset = 0;
+  int y_offset = 0;  // upwards
+};
+
+// A character a font lacks, as the text asks for it: `emoji` when it is to
+// be shown as an emoji (a pictograph, or a symbol with the emoji selector),
+// which a colour face serves first.
+struct FallbackKey {
+  char32_t code = 0;
+  bool emoji = false;
+  bool operator==(const FallbackKey&) const = default;
+};
+
 class Font {
  public:
   struct Face;  // FreeType state, private to the backend
@@ -64,6 +96,29 @@ class Font {
   void Draw(const GlyphSurface& surface, int x, int baseline, char32_t code,
             std::uint32_t rgb) const;
 
+  // The same by glyph index, for shaped text; a colour glyph (emoji) is drawn
+  // in its own colours, scaled to the line height of the font it stands in.
+  bool Covers(char32_t code) const;
+  std::uint32_t GlyphIndex(char32_t code) const;
+  int GlyphAdvance(std::uint32_t index) const;
+  void DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint32_t index,
+                 std::uint32_t rgb) const;
+
+  // Shapes text[begin, end), one direction and this font, with HarfBuzz;
+  // the rest of `text` is context (Arabic joins across a run's ends). Empty
+  // when HarfBuzz cannot be loaded: the caller lays the run out character by
+  // character then.
+  std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t begin, std::size_t end,
+                                 bool right_to_left) const;
+
+  // The fonts that fontconfig ranks first for characters this font lacks
+  // (sorted by their character sets), looked up in one go and kept for the
+  // run of the program; FallbackFor then answers from that store.
+  void PrepareFallbacks(const std::vector<FallbackKey>& keys) const;
+  // The font that draws the character in this one's place, at its size;
+  // nullptr when no installed font has it.
+  const Font* FallbackFor(FallbackKey key) const;
+
  private:
   std::unique_ptr<Face> face_;
 };
@@ -72,6 +127,9 @@ class Font {
 // solid bar of an underline.
 void FillBar(const GlyphSurface& surface, int left, int top, int right, int bottom,
              std::uint32_t rgb);
+
+// Sets how glyphs are rasterised; called once, before the first font.
+void SetRenderingPreferences(const RenderingPreferences& preferences);
 
 // Starts loading the system's font configuration in the background, so
 // that the first font is ready sooner. Optional: FindFont does it otherwise.

@@ -1,10 +1,15 @@
 // The process-wide font cache behind FindFont: one FreeType library, one
-// fontconfig match per family and style, one sized face per request.
+// fontconfig match per family and style, one sized face per request, and the
+// fallback faces found for the characters those lack.
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
@@ -34,6 +39,41 @@ class Registry {
                             [] { return std::make_unique<FontConfiguration>(); })),
         library_(StartFreeType()) {}
 
+  void SetPreferences(const RenderingPreferences& preferences) { preferences_ = preferences; }
+
+  // One fontconfig sort for all the characters not yet looked up.
+  void PrepareFallbacks(const Font::Face& face, const std::vector<FallbackKey>& keys) {
+    if (!Configuration().Loaded()) return;
+    FallbackMap& known = fallbacks_[StyleOf(face.request)];
+    std::vector<FallbackKey> missing;
+    for (const FallbackKey& key : keys)
+      if (!known.contains(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
+        missing.push_back(key);
+    if (missing.empty()) return;
+    const std::vector<std::optional<FaceFile>> files =
+        FallbackFaces(face.request.family, face.request.bold, face.request.italic, missing,
+                      preferences_);
+    for (std::size_t i = 0; i < missing.size(); ++i) known.emplace(missing[i], files[i]);
+  }
+
+  const Font* Fallback(const Font::Face& face, FallbackKey key) {
+    PrepareFallbacks(face, {key});
+    const FallbackMap& known = fallbacks_[StyleOf(face.request)];
+    const auto file = known.find(key);
+    if (file == known.end() || !file->second) return nullptr;
+    // Sized by the em of the font it stands in for, its lines as tall.
+    const auto sized = std::make_tuple(file->second->path, file->second->index, face.em,
+                                       face.metrics.height);
+    if (auto found = fallback_fonts_.find(sized); found != fallback_fonts_.end())
+      return found->second.get();
+    FontRequest request = face.request;
+    request.height = -face.em;
+    std::unique_ptr<Font::Face> opened =
+        OpenFace(library_.get(), *file->second, request, face.metrics.height);
+    std::unique_ptr<Font> font = opened ? std::make_unique<Font>(std::move(opened)) : nullptr;
+    return fallback_fonts_.emplace(sized, std::move(font)).first->second.get();
+  }
+
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
@@ -49,7 +89,7 @@ class Registry {
       return Missing(request, "the font configuration (fontconfig) did not load");
     const std::optional<FaceFile>& file = Match(request);
     if (!file) return Missing(request, "no font is installed, not even a sans-serif one");
-    std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request.height);
+    std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
     if (!face) return Missing(request, ("the font file \"" + file->path + "\" does not open").c_str());
     return std::make_unique<Font>(std::move(face));
   }
@@ -64,10 +104,22 @@ class Registry {
   }
 
   const std::optional<FaceFile>& Match(const FontRequest& request) {
-    const auto key = std::make_tuple(request.family, request.bold, request.italic);
+    const Style key = StyleOf(request);
     if (auto found = matches_.find(key); found != matches_.end()) return found->second;
-    return matches_.emplace(key, MatchFace(request.family, request.bold, request.italic))
+    return matches_
+        .emplace(key, MatchFace(request.family, request.bold, request.italic, preferences_))
         .first->second;
+  }
+
+  using Style = std::tuple<std::string, bool, bool>;
+  struct KeyHash {
+    std::size_t operator()(const FallbackKey& key) const {
+      return std::hash<char32_t>()(key.code) * 2 + key.emoji;
+    }
+  };
+  using FallbackMap = std::unordered_map<FallbackKey, std::optional<FaceFile>, KeyHash>;
+  static Style StyleOf(const FontRequest& request) {
+    return {request.family, request.bold, request.italic};
   }
 
   const FontConfiguration& Configuration() {
@@ -79,9 +131,12 @@ class Registry {
   std::future<std::unique_ptr<FontConfiguration>> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
-  std::map<std::tuple<std::string, bool, bool>, std::optional<FaceFile>> matches_;
-  // Declared last: its faces are released before the library.
+  RenderingPreferences preferences_;
+  std::map<Style, std::optional<FaceFile>> matches_;
+  std::map<Style, FallbackMap> fallbacks_;
+  // Declared last: their faces are released before the library.
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
+  std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<Font>> fallback_fonts_;
 };
 
 Registry& TheRegistry() {
@@ -92,6 +147,18 @@ Registry& TheRegistry() {
 }  // namespace
 
 void PrepareFonts() { TheRegistry(); }
+
+void SetRenderingPreferences(const RenderingPreferences& preferences) {
+  TheRegistry().SetPreferences(preferences);
+}
+
+void PrepareFallbackFonts(const Font::Face& face, const std::vector<FallbackKey>& keys) {
+  TheRegistry().PrepareFallbacks(face, keys);
+}
+
+const Font* FallbackFont(const Font::Face& face, FallbackKey key) {
+  return TheRegistry().Fallback(face, key);
+}
 
 const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }
 

@@ -31,6 +31,7 @@
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
 #include "platform/backend/x11/x_errors.h"
+#include "platform/backend/x11/xft_resources.h"
 
 namespace backend::x11 {
 namespace {
@@ -424,6 +425,7 @@ std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
     return nullptr;
   }
   InstallXErrorHandler();
+  fonts::SetRenderingPreferences(XftPreferences(display.get()));
   // A held key repeats as presses without releases between them, as the
   // program's keyboard handling expects.
   XkbSetDetectableAutoRepeat(display.get(), True, nullptr);

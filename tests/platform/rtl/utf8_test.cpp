@@ -44,4 +44,39 @@ TEST(ShortString, CutsAt255CharactersNeverInsideOne) {
   EXPECT_EQ(rtl::ShortString(std::string(300, '\xFC')).size(), 255u);
 }
 
+std::string Times(int count, const std::string& piece) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// The part that is shown decides how a long text is read and cut.
+TEST(ShortString, TheShownPartDecidesTheEncodingAndTheCutKeepsClustersWhole) {
+  const std::string han = "\xE5\xAD\xA6", emoji = "\xF0\x9F\x98\x80", stray = "\xFF";
+  const std::string thumb_tone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // two characters
+  const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";        // two indicators
+  const std::string acute = "\xCC\x81";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {"a stray byte past the shown part", Times(300, han) + stray, Times(255, han)},
+      {"emoji, then a stray byte", Times(300, emoji) + stray, Times(255, emoji)},
+      {"the stray byte right after the shown part", Times(255, han) + stray, Times(255, han)},
+      {"a stray byte inside the shown part: Windows-1252",
+       Times(100, han) + stray + Times(100, han), (Times(100, han) + stray + Times(100, han)).substr(0, 255)},
+      {"an emoji and its skin tone stay together", Times(128, thumb_tone), Times(127, thumb_tone)},
+      {"a flag is not split", Times(128, flag), Times(127, flag)},
+      {"a base keeps its accent", Times(128, "e" + acute), Times(127, "e" + acute)},
+      {"one cluster longer than the limit is cut at 255", "e" + Times(300, acute),
+       "e" + Times(254, acute)},
+      {"nothing but marks", Times(300, acute), Times(255, acute)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rtl::ShortString(c.text), c.kept);
+  }
+}
+
 }  // namespace

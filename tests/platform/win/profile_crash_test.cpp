@@ -52,8 +52,9 @@ TEST(ProfileCrash, KilledWriterLeavesTheOldOrTheNewFileWhole) {
   }
   EXPECT_GT(changed, 0) << "the writer never got a write done; the test proved nothing";
 
-  // A temporary file has a name only between two system calls; a writer
-  // killed just then leaves it, and the next update clears it.
+  // A temporary file has a name only between two system calls, and the lock
+  // file exists while a write runs; a writer killed then leaves them, and the
+  // next update clears them.
   ASSERT_TRUE(win::WritePrivateProfileString("config", "c", "9999", file.c_str()));
   EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }

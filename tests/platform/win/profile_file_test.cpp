@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/win/profile.h"
 #include "platform/win/profile_file.h"
@@ -253,7 +256,9 @@ TEST(ProfileFile, UpdatingInChunksWritesWhatTheWholeTextEditGives) {
   std::string long_text = "[config]\nr=1\n[data]\n";
   for (int i = 1; i <= 200; ++i) long_text += std::to_string(i) + "=Quotation " + std::to_string(i) + "\r\n";
   long_text += "[tail]\nend=x";
+  const std::string long_line(win::profile::ValueSearch::kLongLine + 100, 'q');
   const std::optional<std::string> texts[] = {
+      "[config]\nr=" + long_line + "\nc=1\n[data]\n1=" + long_line + "\r\n2=b",
       "\xEF\xBB\xBF[config]\r\nr=1\r\nc=2\r\n; note\r\n[data]\r\n1=a\r\n",
       "[config]\nr=1\n[data]\n1=a",
       "[config]\rr=1\r\r[data]\r1=a\r",
@@ -340,13 +345,98 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{8192, 8192};
       ::setrlimit(RLIMIT_FSIZE, &limit);
+      // A longer value: a change of the same length may be made in place.
       const auto result = win::profile::UpdateFile(
-          file, win::profile::EditSearch::SetValue("config", "r", "2"), buffer);
+          file, win::profile::EditSearch::SetValue("config", "r", "22"), buffer);
       return result == win::profile::UpdateResult::kFailed ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "buffer " << buffer;
     EXPECT_EQ(ReadBytes(file), big) << "buffer " << buffer;
     EXPECT_EQ(dir.Listing(), "tolvenar.dat") << "buffer " << buffer;
+  }
+}
+
+// The store's own files beside the data file have names of bounded length,
+// so a data file whose name is as long as the system allows is written too.
+TEST(ProfileFile, FileNamesUpToTheSystemsLimitAreWritten) {
+  TempFolder dir;
+  for (const std::size_t length : {250, 251, 255}) {
+    const std::string file = dir.File(std::string(length, 'n'));
+    EXPECT_TRUE(Set(file, "r", "2")) << length;
+    EXPECT_TRUE(Set(file, "r", "3")) << length;
+    EXPECT_EQ(ReadBytes(file), "[config]\nr=3\n") << length;
+    std::filesystem::remove(file);
+    EXPECT_EQ(dir.Listing(), "") << length;
+  }
+}
+
+// A writer terminated (SIGTERM) at any moment leaves the old file or the new
+// one and nothing else: not the temporary file, not the lock file. Without
+// /proc (a container, a chroot) the unnamed temporary file cannot be linked,
+// and a named one, created exclusively, has a name for the whole write.
+TEST(ProfileFile, TerminatedWritersLeaveNothingBehindWithAndWithoutProc) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc in a mount namespace needs root";
+  for (const bool hide_proc : {false, true}) {
+    SCOPED_TRACE(hide_proc ? "without /proc" : "with /proc");
+    TempFolder dir;
+    const std::string file = dir.File("tolvenar.dat");
+    std::string big = "[config]\nr=1\n[data]\n";
+    for (int i = 1; i <= 20000; ++i) big += std::to_string(i) + "=Quotation number " + std::to_string(i) + "\n";
+    const std::string two = "[config]\nr=2" + big.substr(12);
+    const int status = InChild([&] {
+      if (hide_proc && (::unshare(CLONE_NEWNS) != 0 ||
+                        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0))
+        return 10;
+      if (std::filesystem::exists("/proc/self/fd") == hide_proc) return 11;
+      if (!Set(file, "r", "2") || ReadBytes(file) != "[config]\nr=2\n") return 1;
+      WriteBytes(file, big);
+      std::mt19937 random(7);
+      for (int round = 0; round < 30; ++round) {
+        const pid_t writer = ::fork();
+        if (writer == 0)
+          for (int i = 0;; ++i) Set(file, "r", i % 2 ? "1" : "2");
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ::kill(writer, SIGTERM);
+        ::waitpid(writer, nullptr, 0);
+        const std::string now = ReadBytes(file);
+        if (now != big && now != two) return 2;
+        if (dir.Listing() != "tolvenar.dat") return 3;
+      }
+      return 0;
+    });
+    EXPECT_EQ(status, 0) << "10: no mount namespace, 11: /proc as it was, 1: a write failed, "
+                            "2: a torn file, 3: a terminated writer left a file";
+  }
+}
+
+// A change of the same length within one 512-byte sector is written over
+// the old bytes, so its cost does not grow with the file; every other change
+// replaces the file.
+TEST(ProfileFile, OnlyAChangeWithinOneSectorIsWrittenInPlace) {
+  const std::string pad(495, 'p');  // puts r's digits at bytes 509 to 513
+  const struct {
+    const char* name;
+    std::string before;
+    const char* value;
+    bool in_place;
+  } cases[] = {
+      {"same length", "[config]\nr=29999\n[data]\n", "30000", true},
+      {"longer", "[config]\nr=9\n[data]\n", "10", false},
+      {"across a sector boundary", "; " + pad + "\n[config]\nr=29999\n", "30000", false},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    const std::string file = dir.File("tolvenar.dat");
+    WriteBytes(file, c.before);
+    struct stat before {}, after {};
+    ::stat(file.c_str(), &before);
+    ASSERT_TRUE(Set(file, "r", c.value)) << c.name;
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino == after.st_ino, c.in_place) << c.name;
+    EXPECT_EQ(ReadBytes(file), Applied(c.before, *win::profile::SetValue(c.before, "config", "r", c.value)))
+        << c.name;
+    EXPECT_EQ(dir.Listing(), "tolvenar.dat") << c.name;
   }
 }
 

@@ -12,6 +12,7 @@ namespace {
 using win::profile::Edit;
 using win::profile::ValueSearch;
 using Found = std::optional<std::string>;
+using namespace std::string_literals;
 
 Found Copy(std::optional<std::string_view> value) {
   return value ? Found(*value) : std::nullopt;
@@ -86,8 +87,12 @@ TEST(ProfileText, ReadingConventions) {
       {"section without closing bracket", "[s\nk=1\n", "s", "k", "1"},
       {"text after the closing bracket", "[s] junk\nk=1\n", "s", "k", "1"},
       {"equals in the value", "[s]\nk=a=b\n", "s", "k", "a=b"},
-      {"NUL bytes in other lines", std::string("[s]\nx=\0\0\nk=1\n", 13), "s", "k", "1"},
+      {"NUL bytes in other lines", "[s]\nx=\0\0\nk=1\n"s, "s", "k", "1"},
       {"empty text", "", "s", "k", std::nullopt},
+      {"value ends at a NUL (a NUL-filled tail)", "[s]\nk=12\0\0\0"s, "s", "k", "12"},
+      {"value cut at a NUL, then trimmed and unquoted", "[s]\nk= \"a\" \0x\n"s, "s", "k", "a"},
+      {"key ends at a NUL", "[s]\nk\0junk=1\n"s, "s", "k", "1"},
+      {"blank key names no entry", "[s]\n=x\n", "s", " ", std::nullopt},
   };
   for (const ReadCase& c : cases) {
     EXPECT_EQ(Copy(win::profile::FindValue(c.text, c.section, c.key)), c.value) << c.name;
@@ -150,6 +155,36 @@ TEST(ProfileText, SearchEndsWhenTheAnswerIsCertain) {
   }
 }
 
+// A line longer than the search keeps in view is judged by its head and a
+// summary of the rest, alike in the whole text and in pieces of any size.
+TEST(ProfileText, LongLinesAreJudgedAlikeInTheWholeTextAndInPieces) {
+  const std::string q(3 * ValueSearch::kLongLine, 'q');
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<std::string> starts;  // how the value begins
+  } cases[] = {
+      {"long value", "[s]\nk=" + q + "\nj=1\n", "qqq"},
+      {"quoted long value loses its opening quote", "[s]\nk=\"" + q + "\"  \n", "qqq"},
+      {"unequal quotes stay", "[s]\nk=\"" + q + "'\n", "\"qq"},
+      {"long value cut at a NUL keeps its quote", "[s]\nk=\"" + q + "\0\"\n"s, "\"qq"},
+      {"entry after a long line", "[s]\nx=" + q + "\r\nk=2\n", "2"},
+      {"long line outside the section", "[t]\nx=" + q + "\r[s]\nk=3\n", "3"},
+      {"long header name matches nothing", "[s" + q + "]\nk=1\n", std::nullopt},
+      {"long key matches nothing", "[s]\nk" + q + "=1\n", std::nullopt},
+      {"a header after a long line ends the section", "[s]\nx=" + q + "\n[t]\nk=1\n", std::nullopt},
+      {"long last line without line end", "[s]\nk=" + q, "qqq"},
+  };
+  for (const auto& c : cases) {
+    const Found whole = Copy(win::profile::FindValue(c.text, "s", "k"));
+    EXPECT_EQ(whole ? Found(whole->substr(0, 3)) : std::nullopt, c.starts) << c.name;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, ValueSearch::kLongLine - 1,
+                                   ValueSearch::kLongLine + 5})
+      EXPECT_EQ(SearchInPieces(c.text, "s", "k", PiecesOf(size, c.text.size())), whole)
+          << c.name << ", pieces of " << size;
+  }
+}
+
 struct WriteCase {
   const char* name;
   std::string before;
@@ -173,8 +208,11 @@ TEST(ProfileText, SetChangesOnlyTheNamedEntry) {
        "[data]\n1=a\n[config]\nr=5\n"},
       {"new section in a CRLF file", "[data]\r\n1=a\r\n", "[data]\r\n1=a\r\n[config]\r\nr=5\r\n"},
       {"empty file", "", "[config]\nr=5\n"},
-      {"junk and NUL bytes kept", std::string("\x01\x02junk\n\0\n[config]\nr=1\n", 22),
-       std::string("\x01\x02junk\n\0\n[config]\nr=5\n", 22)},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "\xEF\xBB\xBF[config]\nr=5\n"},
+      {"NUL tail after the value: the line is rewritten, the NULs after it stay",
+       "[config]\nr=4\0\0\n\0\0"s, "[config]\nr=5\n\0\0"s},
+      {"junk and NUL bytes kept", "\x01\x02junk\n\0\n[config]\nr=1\n"s,
+       "\x01\x02junk\n\0\n[config]\nr=5\n"s},
       {"only the first equal key changes", "[config]\nr=1\nr=2\n", "[config]\nr=5\nr=2\n"},
       {"byte-order mark kept", "\xEF\xBB\xBF[config]\nr=1\n", "\xEF\xBB\xBF[config]\nr=5\n"},
   };
@@ -184,7 +222,8 @@ TEST(ProfileText, SetChangesOnlyTheNamedEntry) {
 }
 
 TEST(ProfileText, EqualValueIsNoChange) {
-  for (const char* text : {"[config]\nr=5\n", "[config]\n r = 5 \n", "[config]\nr='5'\n"})
+  for (const std::string& text : {std::string("[config]\nr=5\n"), std::string("[config]\n r = 5 \n"),
+                                 std::string("[config]\nr='5'\n"), "[config]\nr=5\0\0"s})
     EXPECT_FALSE(win::profile::SetValue(text, "config", "r", "5")) << text;
 }
 

@@ -289,4 +289,75 @@ TEST(TextWidth, CountsDecodedCharacters) {
   EXPECT_EQ(Width(""), 0);
 }
 
+std::string Repeat(int count, const std::string& piece) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Input no font or rule was made for: each draws something within its box,
+// measures what it draws, and ends.
+TEST(DrawTextBox, BadInputDrawsSomethingSensible) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int box_width;
+  } cases[] = {
+      {"unassigned code points", "\xCD\xB8\xF3\xB0\x80\x80\xF4\x8F\xBF\xBF", 100},
+      {"a lone surrogate in UTF-8 (so Windows-1252)", "a\xED\xA0\x80" "z", 100},
+      {"255 combining marks", Repeat(255, "\xCC\x81"), 100},
+      {"255 characters with no break", std::string(255, 'x'), 100},
+      {"255 Chinese characters in a narrow box", Repeat(255, "\xE5\xAD\xA6"), 10},
+      {"right-to-left marks and embeddings only", Repeat(60, "\xE2\x80\xAB\xE2\x80\x8F"), 100},
+      {"deep embeddings around Hebrew", Repeat(70, "\xE2\x80\xAE") + "\xD7\xA9" "a1", 100},
+      {"joiners and selectors without a base", Repeat(50, "\xE2\x80\x8D\xEF\xB8\x8F"), 100},
+      {"flags and a lone indicator", Repeat(5, "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA") +
+                                         "\xF0\x9F\x87\xA9\xEF\xBF\xBF", 100},
+      {"an Arabic mark alone, then a tab and Arabic", "\xD9\x8B\t\xD8\xB3\xD9\x84", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const unsigned format : {0u, vcl::DT_WORDBREAK | vcl::DT_EXPANDTABS, vcl::DT_SINGLELINE}) {
+      const Extent extent = Measure(c.text, format, c.box_width);
+      GlyphBuffer buffer(300, 300);
+      const backend::fonts::GlyphSurface surface = buffer.Surface();
+      TRect rect{0, 0, c.box_width, 300};
+      EXPECT_EQ(vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, c.text, rect, format),
+                extent.lines * LineHeight());
+      EXPECT_GE(extent.lines, 1);
+      const test::InkBox ink = buffer.Ink();
+      EXPECT_LE(ink.right, c.box_width);
+    }
+  }
+  // What no font has still shows, as a box.
+  GlyphBuffer box(60, 24);
+  Draw(box, "\xCD\xB8", {0, 0, 60, 24}, 0);
+  EXPECT_FALSE(box.Ink().empty());
+}
+
+// At a device scale the fallback faces, the shaped runs and the colour emoji
+// are rasterised larger in the same layout, as Latin text is.
+TEST(DrawTextBox, OtherScriptsScaleWithTheDevice) {
+  const std::string texts[] = {
+      "\xE5\xAD\xA6\xE8\x80\x8C",                    // Chinese
+      "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",            // Arabic, shaped
+      "\xF0\x9F\x98\x80",                             // a colour emoji
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    GlyphBuffer plain(100, 30), dense(200, 60);
+    Draw(plain, text, {10, 5, 100, 30}, 0);
+    backend::fonts::GlyphSurface surface = dense.Surface(0, 0, 100, 30);
+    surface.scale = 2;
+    TRect rect{10, 5, 100, 30};
+    vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, text, rect, 0);
+    const test::InkBox small = plain.Ink(), large = dense.Ink();
+    ASSERT_FALSE(small.empty());
+    EXPECT_NEAR(large.left, 2 * small.left, 2);
+    EXPECT_NEAR(large.right, 2 * small.right, 3);
+    EXPECT_NEAR(large.top, 2 * small.top, 3);
+    EXPECT_NEAR(large.bottom, 2 * small.bottom, 3);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+#include "platform/backend/text/bidi.h"
+
+#include <dlfcn.h>
+#include <fribidi.h>
+
+#include <algorithm>
+#include <array>
+
+namespace backend::text {
+namespace {
+
+struct Range {
+  char32_t first;
+  char32_t last;
+};
+
+// The blocks of the right-to-left scripts, and the marks and controls that
+// start a right-to-left stretch. Text with none of them reads left to right
+// throughout, whatever the algorithm would make of its neutrals.
+constexpr std::array kRightToLeft = {
+    Range{0x0590, 0x08FF},   Range{0x200F, 0x200F},   Range{0x202B, 0x202B},
+    Range{0x202E, 0x202E},   Range{0x2067, 0x2067},   Range{0xFB1D, 0xFDFF},
+    Range{0xFE70, 0xFEFF},   Range{0x10800, 0x10FFF}, Range{0x1E800, 0x1EFFF},
+};
+
+// FriBidi is loaded on the first paragraph that holds right-to-left text, so
+// that a start showing none does not map it.
+struct Library {
+#define TOLVEN_FRIBIDI_FUNCTIONS(X) \
+  X(fribidi_get_bidi_types) X(fribidi_get_bracket_types) X(fribidi_get_par_embedding_levels_ex)
+#define TOLVEN_FRIBIDI_POINTER(name) decltype(&::name) name = nullptr;
+  TOLVEN_FRIBIDI_FUNCTIONS(TOLVEN_FRIBIDI_POINTER)
+  bool loaded = false;
+};
+
+Library Load() {
+  Library library;
+  void* handle = dlopen("libfribidi.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return library;
+  bool all = true;
+#define TOLVEN_FRIBIDI_LOOKUP(name)                                              \
+  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  all = all && library.name != nullptr;
+  TOLVEN_FRIBIDI_FUNCTIONS(TOLVEN_FRIBIDI_LOOKUP)
+  library.loaded = all;
+  return library;
+}
+
+}  // namespace
+
+bool HasRightToLeft(std::u32string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t code) {
+    return std::any_of(kRightToLeft.begin(), kRightToLeft.end(),
+                       [&](const Range& r) { return code >= r.first && code <= r.last; });
+  });
+}
+
+std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {
+  static const Library library = Load();
+  std::vector<std::uint8_t> result(paragraph.size(), 0);
+  if (!library.loaded) return result;
+  const auto length = FriBidiStrIndex(paragraph.size());
+  const auto* codes = reinterpret_cast<const FriBidiChar*>(paragraph.data());
+  std::vector<FriBidiCharType> types(paragraph.size());
+  std::vector<FriBidiBracketType> brackets(paragraph.size());
+  std::vector<FriBidiLevel> levels(paragraph.size());
+  library.fribidi_get_bidi_types(codes, length, types.data());
+  library.fribidi_get_bracket_types(codes, length, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  const bool done = library.fribidi_get_par_embedding_levels_ex(
+                        types.data(), brackets.data(), length, &direction, levels.data()) != 0;
+  if (done)
+    for (std::size_t i = 0; i < paragraph.size(); ++i) result[i] = std::uint8_t(levels[i]);
+  return result;
+}
+
+}  // namespace backend::text

@@ -1,0 +1,68 @@
+#include "platform/backend/text/line_breaks.h"
+
+#include <dlfcn.h>
+#include <linebreak.h>
+
+#include <string>
+
+namespace backend::text {
+
+namespace {
+
+bool IsRegionalIndicator(char32_t code) { return code >= 0x1F1E6 && code <= 0x1F1FF; }
+
+// The library's tables predate flags and end its text at U+FFFF (where it
+// fails an assertion): a flag's first half goes in as an ideograph and its
+// second as a combining mark, so flags break like ideographs and never in
+// two; U+FFFF as the replacement character.
+std::u32string Understood(std::u32string_view paragraph) {
+  std::u32string codes(paragraph);
+  bool second_half = false;
+  for (char32_t& code : codes) {
+    if (IsRegionalIndicator(code)) {
+      code = second_half ? U'\u0300' : U'\u2F00';
+      second_half = !second_half;
+      continue;
+    }
+    second_half = false;
+    if (code == 0xFFFF) code = U'\uFFFD';
+  }
+  return codes;
+}
+
+// The library is loaded on the first text that asks, so that a start
+// showing Latin text (which breaks at blanks alone) does not map it.
+struct Library {
+  decltype(&::set_linebreaks_utf32) set_linebreaks_utf32 = nullptr;
+};
+
+Library Load() {
+  Library library;
+  void* handle = dlopen("libunibreak.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return library;
+  const auto init = reinterpret_cast<decltype(&::init_linebreak)>(dlsym(handle, "init_linebreak"));
+  const auto set = reinterpret_cast<decltype(&::set_linebreaks_utf32)>(
+      dlsym(handle, "set_linebreaks_utf32"));
+  if (!init || !set) return library;
+  init();
+  library.set_linebreaks_utf32 = set;
+  return library;
+}
+
+}  // namespace
+
+std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
+  static const Library library = Load();
+  std::vector<bool> allowed(paragraph.size(), false);
+  if (!library.set_linebreaks_utf32) return allowed;
+  std::vector<char> breaks(paragraph.size());
+  const std::u32string codes = Understood(paragraph);
+  if (!codes.empty())
+    library.set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
+                                 nullptr, breaks.data());
+  for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
+    allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+  return allowed;
+}
+
+}  // namespace backend::text

@@ -1,0 +1,160 @@
+#include "platform/vcl/graphics/text_runs.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/backend/text/bidi.h"
+#include "platform/rtl/graphemes.h"
+
+namespace vcl::text {
+namespace {
+
+using backend::fonts::Font;
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+struct Range {
+  char32_t first;
+  char32_t last;
+};
+
+// The scripts whose letters take their shape from their neighbours or
+// combine into clusters, and flags: their runs are shaped. Latin, Greek,
+// Cyrillic, CJK and single emoji are laid out character by character with
+// the rasteriser's own (hinted) advances, as the program always has.
+constexpr std::array kShapedScripts = {
+    Range{0x0590, 0x08FF},   // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic
+    Range{0x0900, 0x0DFF},   // the Indic scripts and Sinhala
+    Range{0x0E00, 0x0FFF},   // Thai, Lao, Tibetan
+    Range{0x1000, 0x109F},   // Myanmar
+    Range{0x1100, 0x11FF},   // Hangul jamo
+    Range{0x1700, 0x18AF},   // Philippine scripts, Khmer, Mongolian
+    Range{0x1900, 0x1CFF},   // Limbu to Sundanese, Vedic signs
+    Range{0xA800, 0xABFF},   // Syloti Nagri to Meetei Mayek
+    Range{0xD7B0, 0xD7FF},   // Hangul jamo, extended
+    Range{0xFB1D, 0xFDFF},   // Hebrew and Arabic presentation forms
+    Range{0xFE70, 0xFEFF},   // Arabic presentation forms
+    Range{0x10800, 0x10FFF}, // historic right-to-left scripts
+    Range{0x11000, 0x11FFF}, // historic Brahmic scripts
+    Range{0x1F1E6, 0x1F1FF}, // regional indicators, paired into flags
+};
+
+bool NeedsShaping(char32_t code) {
+  if (rtl::IsClusterExtender(code)) return true;
+  return std::any_of(kShapedScripts.begin(), kShapedScripts.end(),
+                     [&](const Range& r) { return code >= r.first && code <= r.last; });
+}
+
+constexpr char32_t kTextSelector = 0xFE0E, kEmojiSelector = 0xFE0F;
+
+// Pictographs are emoji unless the text selector follows; other symbols
+// only with the emoji selector (U+2764 U+FE0F, a red heart).
+bool IsEmoji(const std::vector<Cell>& cells, std::size_t i, std::size_t end) {
+  const char32_t next = i + 1 < end ? cells[i + 1].code : 0;
+  if (next == kEmojiSelector) return true;
+  return cells[i].code >= 0x1F000 && cells[i].code <= 0x1FAFF && next != kTextSelector;
+}
+
+// The font of each cell: the font asked for where it has the character,
+// else the fallback fontconfig ranks first for it (an emoji looks for a
+// colour face even where the font asked for has an outline of it); a mark,
+// joiner or selector stays in the font of the character it belongs to. What
+// no font has is left to the font asked for, which draws its box.
+std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cells,
+                                 std::size_t begin, std::size_t end) {
+  const auto seeks_fallback = [&](std::size_t i) {
+    const char32_t code = cells[i].code;
+    if (IsControl(code)) return false;
+    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner))
+      return false;
+    return !font.Covers(code) || IsEmoji(cells, i, end);
+  };
+  std::vector<backend::fonts::FallbackKey> missing;
+  for (std::size_t i = begin; i < end; ++i)
+    if (seeks_fallback(i)) missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
+  if (!missing.empty()) font.PrepareFallbacks(missing);
+  std::vector<const Font*> fonts(end - begin, &font);
+  for (std::size_t i = begin; i < end; ++i) {
+    const char32_t code = cells[i].code;
+    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner)) {
+      fonts[i - begin] = fonts[i - 1 - begin];
+    } else if (seeks_fallback(i)) {
+      if (const Font* fallback = font.FallbackFor({code, IsEmoji(cells, i, end)}))
+        fonts[i - begin] = fallback;
+    }
+  }
+  return fonts;
+}
+
+// Character by character: one glyph per cell, right to left in reverse.
+void PlaceEach(const Font& font, const std::vector<Cell>& cells, Run& run) {
+  for (std::size_t i = run.begin; i < run.end; ++i) {
+    const std::uint32_t index = font.GlyphIndex(cells[i].code);
+    run.glyphs.push_back({&font, index, i, font.GlyphAdvance(index), 0, 0});
+  }
+  if (run.level % 2 != 0) std::reverse(run.glyphs.begin(), run.glyphs.end());
+}
+
+void Shape(const Font& font, const std::vector<Cell>& cells, const std::u32string& paragraph,
+           std::size_t begin, Run& run) {
+  const bool right_to_left = run.level % 2 != 0;
+  bool shaped = right_to_left;
+  for (std::size_t i = run.begin; i < run.end && !shaped; ++i)
+    shaped = NeedsShaping(cells[i].code);
+  if (shaped) {
+    for (const backend::fonts::ShapedGlyph& glyph :
+         font.Shape(paragraph, run.begin - begin, run.end - begin, right_to_left))
+      run.glyphs.push_back({&font, glyph.index, begin + glyph.cluster, glyph.advance,
+                            glyph.x_offset, glyph.y_offset});
+    if (!run.glyphs.empty()) return;
+  }
+  PlaceEach(font, cells, run);
+}
+
+// A cluster is underlined when the "&" marked any of its characters.
+void MarkClusters(const std::vector<Cell>& cells, const Run& run, Runs& runs) {
+  std::vector<std::size_t> starts;
+  for (const Glyph& glyph : run.glyphs) starts.push_back(glyph.cluster);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  for (std::size_t n = 0; n < starts.size(); ++n) {
+    const std::size_t next = n + 1 < starts.size() ? starts[n + 1] : run.end;
+    bool marked = false;
+    for (std::size_t i = starts[n]; i < next; ++i) marked = marked || cells[i].marked;
+    runs.underlined[starts[n]] = marked;
+  }
+}
+
+}  // namespace
+
+void AddParagraph(const Font& font, const std::vector<Cell>& cells, std::size_t begin,
+                  std::size_t end, bool expand_tabs, Runs& runs) {
+  if (begin == end) return;
+  std::u32string paragraph;
+  paragraph.reserve(end - begin);
+  for (std::size_t i = begin; i < end; ++i) paragraph.push_back(cells[i].code);
+  const std::vector<std::uint8_t> levels = backend::text::HasRightToLeft(paragraph)
+                                               ? backend::text::EmbeddingLevels(paragraph)
+                                               : std::vector<std::uint8_t>(paragraph.size(), 0);
+  const std::vector<const Font*> fonts = FontsOf(font, cells, begin, end);
+  const auto is_tab = [&](std::size_t i) { return expand_tabs && cells[i].code == U'\t'; };
+  for (std::size_t start = begin; start < end;) {
+    std::size_t stop = start + 1;
+    while (stop < end && levels[stop - begin] == levels[start - begin] &&
+           fonts[stop - begin] == fonts[start - begin] && is_tab(stop) == is_tab(start))
+      ++stop;
+    Run run{start, stop, levels[start - begin], is_tab(start), {}};
+    if (!run.tabs) {
+      Shape(*fonts[start - begin], cells, paragraph, begin, run);
+      for (const Glyph& glyph : run.glyphs) runs.advances[glyph.cluster] += glyph.advance;
+      MarkClusters(cells, run, runs);
+    }
+    runs.runs.push_back(std::move(run));
+    start = stop;
+  }
+}
+
+}  // namespace vcl::text
