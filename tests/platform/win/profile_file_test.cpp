@@ -405,7 +405,10 @@ TEST(ProfileFile, TerminatedWritersLeaveNothingBehindWithAndWithoutProc) {
       }
       return 0;
     });
-    EXPECT_EQ(status, 0) << "10: no mount namespace, 11: /proc as it was, 1: a write failed, "
+    if (hide_proc && status == 10)
+      GTEST_SKIP() << "no mount namespace to be had here (a chroot or a container): "
+                      "the writes without /proc are not tried";
+    EXPECT_EQ(status, 0) << "11: /proc as it was, 1: a write failed, "
                             "2: a torn file, 3: a terminated writer left a file";
   }
 }
