@@ -16,8 +16,7 @@ look_at_quote_window() {  # look_at_quote_window LABEL EXPECTED_GEOMETRY [VAR=VA
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
   sleep 0.5
-  geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
+  geometry=$(window_geometry "$window")
   check "$label: centred, at $expected ($geometry)" test "$geometry" = "$expected"
   check "$label: offers its icon at 32 and 64 pixels" \
     test "$(xprop -id "$window" _NET_WM_ICON | grep -cE 'Icon \((32 x 32|64 x 64)\)')" -eq 2
@@ -30,7 +29,7 @@ look_at_quote_window() {  # look_at_quote_window LABEL EXPECTED_GEOMETRY [VAR=VA
 start_server 2048x1536 -noreset
 
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
-look_at_quote_window xft-dpi "614,604,820,328"
+look_at_quote_window xft-dpi "614 604 820 328"
 x=614 y=604
 check "xft-dpi: the frame is red, two device pixels a pixel" \
   test "$(pixel "$work/xft-dpi.png" $((x + 14)) $((y + 14)))" = "srgb(255,0,0)" \
@@ -39,11 +38,11 @@ check "xft-dpi: the quotation is written in navy inside the balloon" \
   grep -q "#000080" <(convert "$work/xft-dpi.png" -crop 712x288+$((x + 90))+$((y + 18)) +repage txt:-)
 
 xrdb -remove
-look_at_quote_window gdk-scale "614,604,820,328" GDK_SCALE=2
-look_at_quote_window bad-gdk-scale "819,686,410,164" GDK_SCALE=1000
-look_at_quote_window fractional "819,686,410,164" GDK_SCALE=1.5
+look_at_quote_window gdk-scale "614 604 820 328" GDK_SCALE=2
+look_at_quote_window bad-gdk-scale "819 686 410 164" GDK_SCALE=1000
+look_at_quote_window fractional "819 686 410 164" GDK_SCALE=1.5
 
 start_window_manager
-look_at_quote_window managed "614,604,820,328" GDK_SCALE=2
+look_at_quote_window managed "614 604 820 328" GDK_SCALE=2
 
 finish

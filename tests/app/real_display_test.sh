@@ -64,9 +64,8 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
   sleep 0.5
-  geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y","w","h}')
-  check "$label: centred, 410 x 164 ($geometry)" test "$geometry" = "307,302,410,164"
+  geometry=$(window_geometry "$window")
+  check "$label: centred, 410 x 164 ($geometry)" test "$geometry" = "307 302 410 164"
   check "$label: has the keyboard focus" test "$(xdotool getwindowfocus)" = "$window"
   check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)
   check "$label: asks for no decoration" grep -q "0x2, 0x0, 0x0" <(xprop -id "$window" _MOTIF_WM_HINTS)

@@ -83,7 +83,7 @@ check "passing over the window without resting shows none" test -z "$(aqua_box 4
 
 xdotool key ctrl+KP_Multiply
 dialog=$(wait_for_window Configuration)
-read -r ox oy < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+read -r ox oy _ < <(window_geometry "$dialog")
 xdotool mousemove $((ox + 320)) $((oy + 38))
 sleep 1
 # Right of the face picture (its glasses are aqua), where the balloon's body stands.

@@ -6,20 +6,16 @@ set -euo pipefail
 program=$1 help_pages=$2 sample=$3
 source "$(dirname "$0")/../support/x_session.sh"
 
-client_origin() {  # "X Y" of a window's client area on the screen
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
-}
-
 click_in() {  # click_in WINDOW X Y: a left click at a point of its client area
   local ox oy
-  read -r ox oy < <(client_origin "$1")
+  read -r ox oy _ < <(window_geometry "$1")
   xdotool mousemove $((ox + $2)) $((oy + $3)) click 1
   sleep 0.3
 }
 
 pixel_in() {  # pixel_in WINDOW X Y: the colour the screen shows there
   local ox oy
-  read -r ox oy < <(client_origin "$1")
+  read -r ox oy _ < <(window_geometry "$1")
   import -window root "$work/screen.png"
   pixel "$work/screen.png" $((ox + $2)) $((oy + $3))
 }
@@ -56,7 +52,7 @@ click_in "$dialog" 20 45
 check "a click beside the frame turns it lime" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
 click_in "$dialog" 60 75
 check "a click inside the frame changes nothing" test "$(pixel_in "$dialog" 39 30)" = "srgb(0,255,0)"
-read -r ox oy < <(client_origin "$dialog")
+read -r ox oy _ < <(window_geometry "$dialog")
 import -window root -crop 32x32+$((ox + 305))+$((oy + 23)) "$work/face-before.png"
 click_in "$dialog" 320 38
 import -window root -crop 32x32+$((ox + 305))+$((oy + 23)) "$work/face-after.png"

@@ -51,6 +51,11 @@ wait_for_window() {  # prints the id of the visible window titled $1
   return 1
 }
 
+window_geometry() {  # "X Y WIDTH HEIGHT" of a window's client area on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
 window_shown() {  # is a window titled $1 visible now?
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }

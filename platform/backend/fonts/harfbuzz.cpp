@@ -1,9 +1,10 @@
 #include "platform/backend/fonts/harfbuzz.h"
 
-#include <dlfcn.h>
 #include <hb.h>
 
 #include <cmath>
+
+#include "platform/backend/loaded_library.h"
 
 namespace backend::fonts {
 namespace {
@@ -24,13 +25,9 @@ struct Api {
 
 Api Load() {
   Api api;
-  // Kept for the rest of the process: fonts shaped with it live as long.
-  void* library = dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return api;
+  const LoadedLibrary library("libharfbuzz.so.0");
   bool all = true;
-#define TOLVEN_HB_LOOKUP(name)                                             \
-  api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  all = all && api.name != nullptr;
+#define TOLVEN_HB_LOOKUP(name) all = library.Find(#name, api.name) && all;
   TOLVEN_HB_FUNCTIONS(TOLVEN_HB_LOOKUP)
   api.loaded = all;
   return api;

@@ -1,10 +1,11 @@
 #include "platform/backend/text/bidi.h"
 
-#include <dlfcn.h>
 #include <fribidi.h>
 
 #include <algorithm>
 #include <array>
+
+#include "platform/backend/loaded_library.h"
 
 namespace backend::text {
 namespace {
@@ -35,12 +36,9 @@ struct Library {
 
 Library Load() {
   Library library;
-  void* handle = dlopen("libfribidi.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return library;
+  const LoadedLibrary fribidi("libfribidi.so.0");
   bool all = true;
-#define TOLVEN_FRIBIDI_LOOKUP(name)                                              \
-  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  all = all && library.name != nullptr;
+#define TOLVEN_FRIBIDI_LOOKUP(name) all = fribidi.Find(#name, library.name) && all;
   TOLVEN_FRIBIDI_FUNCTIONS(TOLVEN_FRIBIDI_LOOKUP)
   library.loaded = all;
   return library;

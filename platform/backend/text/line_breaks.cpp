@@ -1,9 +1,10 @@
 #include "platform/backend/text/line_breaks.h"
 
-#include <dlfcn.h>
 #include <linebreak.h>
 
 #include <string>
+
+#include "platform/backend/loaded_library.h"
 
 namespace backend::text {
 
@@ -38,12 +39,11 @@ struct Library {
 
 Library Load() {
   Library library;
-  void* handle = dlopen("libunibreak.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return library;
-  const auto init = reinterpret_cast<decltype(&::init_linebreak)>(dlsym(handle, "init_linebreak"));
-  const auto set = reinterpret_cast<decltype(&::set_linebreaks_utf32)>(
-      dlsym(handle, "set_linebreaks_utf32"));
-  if (!init || !set) return library;
+  const LoadedLibrary unibreak("libunibreak.so.1");
+  decltype(&::init_linebreak) init = nullptr;
+  decltype(&::set_linebreaks_utf32) set = nullptr;
+  if (!unibreak.Find("init_linebreak", init) || !unibreak.Find("set_linebreaks_utf32", set))
+    return library;
   init();
   library.set_linebreaks_utf32 = set;
   return library;

@@ -109,7 +109,7 @@ check "the program says nothing with a reader listening" test ! -s "$work/dialog
 # --- A balloon hint is a tooltip; Escape is the same close as the countdown's, early.
 start_program escape '[config]\nr=1\nc=3\nt=20\nface=4\nccb=1\nf=2\nccb2=1\n[data]\n1=Hello\n'
 quote=$(wait_for_window "Tolvenar v1.0")
-read -r qx qy < <(xwininfo -id "$quote" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+read -r qx qy _ < <(window_geometry "$quote")
 xdotool mousemove $((qx + 200)) $((qy + 100))
 sleep 1.2
 client tree >"$work/hint-tree" || true
@@ -124,16 +124,12 @@ check "and stores what the countdown's close stores" \
   grep -qz 'r=2.*t=20.*face=5.*ccb=1.*f=3.*ccb2=1' <(tr '\n' ' ' <"$work/escape/tolvenar.dat")
 
 # --- Where the windows stand, in the screen's pixels, at device scales 1 and 2.
-geometry() {  # "x y width height" of a window on the screen
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 for scale in 1 2; do
   GDK_SCALE=$scale start_program "scale$scale" '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
   quote=$(wait_for_window "Tolvenar v1.0")
   client wait present 5 || true
-  check "at scale $scale the alert stands where its window is ($(geometry "$quote"))" \
-    test "$(client extents alert)" = "$(geometry "$quote")"
+  check "at scale $scale the alert stands where its window is ($(window_geometry "$quote"))" \
+    test "$(client extents alert)" = "$(window_geometry "$quote")"
   xdotool key Escape
   wait "$pid" || true
 done
