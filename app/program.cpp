@@ -1,8 +1,8 @@
 #include "app/program.h"
 
 #include "app/quote_window.h"
-#include "balloon/Balloon.h"
-#include "config/Cnfg.h"
+#include "balloon/balloon_hint.h"
+#include "config/configuration_dialog.h"
 #include "assets/pictures.h"
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/quote_window_form.h"
-#include "balloon/Balloon.h"
-#include "config/Cnfg.h"
+#include "balloon/balloon_hint.h"
+#include "config/configuration_dialog.h"
 #include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
-#include "store/EasyINI_class.h"
+#include "store/ini_editor_class.h"
 #include "store/data_file.h"
 
 using namespace vcl;

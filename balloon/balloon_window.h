@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "balloon/Balloon.h"
+#include "balloon/balloon_hint.h"
 #include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/hooks.h"
 

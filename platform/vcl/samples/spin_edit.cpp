@@ -1,4 +1,4 @@
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/spin_edit.h"
 
 #include <algorithm>
 #include <charconv>
