@@ -6,7 +6,7 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/vcl/controls/label.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "tests/balloon/balloon_fixture.h"
 

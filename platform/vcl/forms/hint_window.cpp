@@ -3,7 +3,7 @@
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/windows.h"
 
 namespace vcl {

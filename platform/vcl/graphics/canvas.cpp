@@ -7,7 +7,7 @@
 #include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/gdi.h"
 #include "platform/vcl/graphics/raster_op.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/vcl/graphics/geometry.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
 class TCanvas;

@@ -6,7 +6,7 @@
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/win/intl.h"
 
 namespace vcl {

@@ -1,4 +1,4 @@
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "platform/backend/text/line_breaks.h"
 #include "platform/rtl/text_decoding.h"
-#include "platform/vcl/graphics/text_runs.h"
+#include "platform/vcl/text/text_runs.h"
 
 namespace vcl {
 namespace {
