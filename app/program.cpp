@@ -4,8 +4,8 @@
 #include "balloon/balloon_hint.h"
 #include "config/configuration_dialog.h"
 #include "assets/pictures.h"
-#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/events.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/streaming/standard_classes.h"
 
@@ -37,7 +37,7 @@ int RunTolvenar(backend::Backend& display, RunOptions options) {
   opener.SetEnabled(options.open_configuration);
   opener.OnTimer = [&opener](vcl::TObject*) {
     opener.SetEnabled(false);
-    vcl::Word key = backend::vk::kMultiply;
+    vcl::Word key = vcl::vk::kMultiply;
     Form1->FormKeyDown(Form1, key, vcl::ssCtrl);
   };
   vcl::Application->Run();

@@ -5,9 +5,9 @@
 #include "app/quote_window_form.h"
 #include "balloon/balloon_hint.h"
 #include "config/configuration_dialog.h"
-#include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/events.h"
 #include "store/ini_editor_class.h"
 #include "store/data_file.h"
 
@@ -96,10 +96,10 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if (Shift == ssCtrl && Key == backend::vk::kMultiply) {
+  if (Shift == ssCtrl && Key == vk::kMultiply) {
     Timer1->SetEnabled(false);
     config->ShowModal();
-  } else if (Shift == 0 && Key == backend::vk::kEscape) {
+  } else if (Shift == 0 && Key == vk::kEscape) {
     // Dismissed from the keyboard: the same close as the countdown's end.
     Timer1Timer(this);
   }

@@ -13,7 +13,7 @@
 
 // The hook installed while a balloon shows, 0 when none; and whether the
 // hook has let the first mouse move since the showing pass.
-extern win::HHOOK HookHandle;
+extern vcl::HHOOK HookHandle;
 extern bool MouseMoveSeen;
 
 // The balloon's shapes in a window of its client size.
@@ -53,7 +53,7 @@ void DrawBalloonShape(vcl::TCanvas& canvas, vcl::TRect Body, vcl::TRect Gap,
                       const vcl::TPoint (&Pointer)[3], int Offset, vcl::TColor FillColor,
                       vcl::TColor LineColor);
 
-win::LRESULT BalloonMsgHook(int Code, win::WPARAM WParam, win::LPARAM LParam);
+vcl::LRESULT BalloonMsgHook(int Code, vcl::WPARAM WParam, vcl::LPARAM LParam);
 
 // What HintWindowClass names for balloons.
 vcl::THintWindow* MakeBalloonHintWindow(vcl::TComponent* owner);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/text/text_layout.h"
@@ -11,8 +10,6 @@
 
 namespace vcl {
 namespace {
-
-namespace vk = backend::vk;
 
 bool IsValidChar(char key) {
   return (key >= '0' && key <= '9') || key == '+' || key == '-' ||
