@@ -1,6 +1,6 @@
 # The layering check on a small tree (fixture/) under the real rules: it
-# must fail, naming each include that goes against them and none of those
-# that keep to them.
+# must fail, naming each include and namespace that goes against them and
+# none of those that keep to them.
 #   cmake -DCHECKER=... -DRULES=... -DFIXTURE=... -P check_fixture.cmake
 execute_process(
   COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -DRULES=${RULES} -P ${CHECKER}
@@ -20,8 +20,10 @@ set(expected
   "platform/vcl/text/layout.cpp: includes platform/vcl/forms/form.h"
   # the bridge module the class library,
   "platform/a11y/atk/module.cpp: includes platform/vcl/controls/control.h"
-  # and the program the X11 backend past the one interface.
-  "app/quote_window.cpp: includes platform/backend/x11/x11_backend.h")
+  # the program the X11 backend past the one interface,
+  "app/quote_window.cpp: includes platform/backend/x11/x11_backend.h"
+  # and the class library names of the system calls' layer.
+  "platform/vcl/windows.cpp: opens namespace win")
 foreach(fault IN LISTS expected)
   string(FIND "${output}" "${fault}" at)
   if(at EQUAL -1)
@@ -29,7 +31,7 @@ foreach(fault IN LISTS expected)
   endif()
 endforeach()
 list(LENGTH expected count)
-string(FIND "${output}" " ${count} includes against the layering" at)
+string(FIND "${output}" " ${count} faults against the layering" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the check reported other faults than the ${count} expected:\n${output}")
 endif()

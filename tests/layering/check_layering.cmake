@@ -3,7 +3,8 @@
 #   cmake -DROOT=... -DRULES=... [-DSKIP=folder/] -P check_layering.cmake
 # Fails, naming each file and include, where a folder includes a header it
 # may not: a lower layer one of a higher, a backend another backend's, or a
-# folder a system library that another folder keeps to itself.
+# folder a system library that another folder keeps to itself; and where a
+# file opens a layer's namespace outside that layer's folders.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT RULES)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -DRULES=<layers.txt> -P check_layering.cmake")
@@ -11,10 +12,20 @@ endif()
 cmake_path(ABSOLUTE_PATH ROOT NORMALIZE)
 
 # rule_<folder> holds what the folder's files may include; folders the rules' keys.
+# namespace_<name> holds the folders whose files may open that namespace.
 set(folders)
+set(namespaces)
 file(STRINGS ${RULES} lines)
 foreach(line IN LISTS lines)
   if(line MATCHES "^[ \t]*(#|$)")
+    continue()
+  endif()
+  if(line MATCHES "^namespace[ \t]+([A-Za-z_0-9]+):(.*)$")
+    set(name ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" entries)
+    separate_arguments(entries UNIX_COMMAND "${entries}")
+    list(APPEND namespaces ${name})
+    set(namespace_${name} ${entries})
     continue()
   endif()
   if(NOT line MATCHES "^([^ \t:]+/):(.*)$")
@@ -99,6 +110,22 @@ foreach(source IN LISTS sources)
   endif()
   math(EXPR checked "${checked} + 1")
   cmake_path(GET source PARENT_PATH beside)
+  # A namespace opened only to declare a class ahead names nothing new.
+  file(READ ${ROOT}/${source} text)
+  string(REGEX REPLACE
+    "namespace[ \t]+[A-Za-z_0-9:]+[ \t]*{[ \t\r\n]*((class|struct)[ \t]+[A-Za-z_0-9]+;[ \t\r\n]*)+}"
+    "" text "${text}")
+  string(REGEX MATCHALL "(^|\n)[ \t]*namespace[ \t]+[A-Za-z_0-9]+" opened "${text}")
+  foreach(line IN LISTS opened)
+    string(REGEX REPLACE "^[ \t\n]*namespace[ \t]+([A-Za-z_0-9]+)$" "\\1" name "${line}")
+    if(name IN_LIST namespaces)
+      matches_any(ok "${source}" "${namespace_${name}}")
+      if(NOT ok)
+        list(JOIN namespace_${name} " " homes)
+        list(APPEND faults "${source}: opens namespace ${name}, which is at home in ${homes}")
+      endif()
+    endif()
+  endforeach()
   file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" header "${line}")
@@ -130,6 +157,6 @@ endif()
 if(faults)
   list(LENGTH faults count)
   list(JOIN faults "\n  " listed)
-  message(FATAL_ERROR "${count} includes against the layering (${RULES}):\n  ${listed}")
+  message(FATAL_ERROR "${count} faults against the layering (${RULES}):\n  ${listed}")
 endif()
 message(STATUS "${checked} files keep to the layering")
