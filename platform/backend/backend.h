@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/backend/geometry.h"
+#include "platform/rtl/result.h"
 
 namespace backend {
 
@@ -112,7 +113,7 @@ class Backend {
   virtual void Beep() = 0;
 };
 
-// The X server named by $DISPLAY; nullptr and the reason when there is none.
-std::unique_ptr<Backend> CreateX11Backend(std::string& error);
+// The X server named by $DISPLAY; fails, saying why, when there is none.
+rtl::Result<std::unique_ptr<Backend>> CreateX11Backend();
 
 }  // namespace backend
