@@ -121,13 +121,13 @@ std::vector<std::uint32_t> HeadlessBackend::ScreenPixels() const {
   return screen;
 }
 
-bool HeadlessBackend::SaveWindowPng(WindowId window,
-                                    const std::filesystem::path& path) const {
+rtl::Result<> HeadlessBackend::SaveWindowPng(WindowId window,
+                                             const std::filesystem::path& path) const {
   const Rect& bounds = windows_.at(window).options.bounds;
   return png::SavePng(path, Pixels(window), bounds.Width(), bounds.Height());
 }
 
-bool HeadlessBackend::SaveScreenPng(const std::filesystem::path& path) const {
+rtl::Result<> HeadlessBackend::SaveScreenPng(const std::filesystem::path& path) const {
   return png::SavePng(path, ScreenPixels(), screen_.width, screen_.height);
 }
 
