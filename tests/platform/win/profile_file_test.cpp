@@ -288,12 +288,16 @@ TEST(ProfileFile, UpdatingInChunksWritesWhatTheWholeTextEditGives) {
         const auto result = win::profile::UpdateFile(file, edit.Search(), buffer);
         const std::string where = "text " + std::to_string(&text - texts) + ", edit " +
                                   std::to_string(&edit - edits) + ", buffer " + std::to_string(buffer);
+        if (!result) {
+          ADD_FAILURE() << where << ": " << result.error().text;
+          continue;
+        }
         if (!whole) {
-          EXPECT_EQ(result, win::profile::UpdateResult::kUnchanged) << where;
+          EXPECT_EQ(*result, win::profile::Update::kUnchanged) << where;
           EXPECT_EQ(dir.Listing(), text ? "tolvenar.dat" : "") << where;
           EXPECT_EQ(text ? ReadBytes(file) : "", before) << where;
         } else {
-          EXPECT_EQ(result, win::profile::UpdateResult::kWritten) << where;
+          EXPECT_EQ(*result, win::profile::Update::kWritten) << where;
           EXPECT_EQ(ReadBytes(file), Applied(before, *whole)) << where;
           EXPECT_EQ(dir.Listing(), "tolvenar.dat") << where;
         }
@@ -348,7 +352,7 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
       // A longer value: a change of the same length may be made in place.
       const auto result = win::profile::UpdateFile(
           file, win::profile::EditSearch::SetValue("config", "r", "22"), buffer);
-      return result == win::profile::UpdateResult::kFailed ? 0 : 1;
+      return result ? 1 : 0;
     });
     EXPECT_EQ(status, 0) << "buffer " << buffer;
     EXPECT_EQ(ReadBytes(file), big) << "buffer " << buffer;
