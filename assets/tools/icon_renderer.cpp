@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
       std::cerr << "icon_renderer: error: bad size " << text << '\n';
       return 2;
     }
-    const rtl::Result<> saved = backend::png::SavePng(argv[i + 1], Scaled(map, *from, size), size, size);
+    const rtl::Result<> saved =
+        backend::png::SavePng(argv[i + 1], Scaled(map, *from, size), size, size);
     if (!saved) {
       std::cerr << "icon_renderer: error: cannot write the icon: " << saved.error().text << '\n';
       return 1;

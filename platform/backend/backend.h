@@ -97,8 +97,9 @@ class Backend {
                        Rect dirty) = 0;
   // What the screen shows in `area` now, into `out` of Width() * Height()
   // pixels: the part of `area` on the screen goes to its place, the rest of
-  // `out` stays as it was. False when no part of `area` is on the screen.
-  virtual bool CaptureScreen(Rect area, std::uint32_t* out) = 0;
+  // `out` stays as it was. Fails when no part of `area` is on the screen
+  // or the screen's pixels cannot be had.
+  virtual rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) = 0;
   virtual Point CursorPos() = 0;
 
   virtual std::optional<Event> PollEvent() = 0;

@@ -340,7 +340,8 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
     return rtl::ErrnoError("cannot write the new file ", path);
   if (file.ok() && !CopyRange(file.get(), off_t(edit->end), std::string::npos, temp.fd(), bytes))
     return rtl::ErrnoError("cannot copy into the new file ", path);
-  if (!temp.Commit(target->name)) return rtl::ErrnoError("cannot put the new file in place of ", path);
+  if (!temp.Commit(target->name))
+    return rtl::ErrnoError("cannot put the new file in place of ", path);
   if (::fsync(folder) != 0) return rtl::ErrnoError("cannot flush the folder of ", path);
   return Update::kWritten;
 }

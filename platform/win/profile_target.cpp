@@ -69,7 +69,8 @@ rtl::Result<WriteTarget> ResolveWriteTarget(const std::string& path) {
     if (!IsPlainName(next.name)) return rtl::Error{"a link from " + path + " names no file"};
     if (next.folder != ".") {
       Fd folder(::openat(target.folder.get(), next.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (!folder.ok()) return rtl::ErrnoError("cannot open the folder a link leads to from ", path);
+      if (!folder.ok())
+        return rtl::ErrnoError("cannot open the folder a link leads to from ", path);
       target.folder = std::move(folder);
     }
     target.name = std::move(next.name);

@@ -197,13 +197,13 @@ void HeadlessBackend::Present(WindowId window, const PixelView& whole_client,
            bounds.Width(), area);
 }
 
-bool HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
+rtl::Result<> HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   const Rect seen = Intersect(area, RectAt({}, screen_));
-  if (seen.IsEmpty()) return false;
+  if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
   const std::vector<std::uint32_t> screen = ScreenPixels();
   CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
            area.Width(), seen);
-  return true;
+  return {};
 }
 
 std::optional<Event> HeadlessBackend::PollEvent() {

@@ -67,7 +67,7 @@ class HeadlessBackend : public Backend {
   void SetTitle(WindowId window, std::string_view title) override;
   void Present(WindowId window, const PixelView& whole_client,
                Rect dirty) override;
-  bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
   Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;

@@ -132,7 +132,8 @@ void TForm::Close() {
   if (action == TCloseAction::caNone) return;
   const bool main = Application->MainForm() == this;
   if (!main && action == TCloseAction::caMinimize)
-    throw rtl::ProgramError("form " + Name() + ": closing by minimizing (caMinimize) is not supported");
+    throw rtl::ProgramError("form " + Name() +
+                            ": closing by minimizing (caMinimize) is not supported");
   Hide();
   if (main)
     Application->Terminate();

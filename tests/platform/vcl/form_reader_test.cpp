@@ -137,8 +137,9 @@ TEST_F(FormReader, ABrokenDescriptionIsAProgramError) {
     }
     return "loaded, created " + std::to_string(fresh.created);
   };
-  EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\n  object L: TLabel\n  end\nend\n", "L"),
-            "loaded, created 1");
+  EXPECT_EQ(
+      load("object F: TTestForm\n  OnCreate = Created\n  object L: TLabel\n  end\nend\n", "L"),
+      "loaded, created 1");
   EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\n  Colour = 1\nend\n", "L"),
             "form F: line 3: TForm has no property Colour");
   EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\nend\n", "L"), "form F has no L");
