@@ -94,6 +94,11 @@ TEST(ProfileFile, ReadOnlyFileIsLeftAloneThoughItsFolderIsWritable) {
   WriteBytes(file, "[config]\nr=1\n");
   ::chmod(file.c_str(), 0444);
   EXPECT_FALSE(Set(file, "r", "2"));
+  // Refused for what the file allows, before anything is made beside it.
+  const auto refused =
+      win::profile::UpdateFile(file, win::profile::EditSearch::SetValue("config", "r", "2"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().text, file + " is read-only for this user");
   EXPECT_EQ(ReadBytes(file), "[config]\nr=1\n");
   EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }
