@@ -17,7 +17,7 @@ void TBitmap::LoadFromIndexed(const IndexedImage& image) {
   PixelBuffer pixels(image.width, image.height, 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);
+      pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] & 15]);
   pixels_ = std::move(pixels);
   canvas_.reset();
 }
