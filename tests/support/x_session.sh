@@ -2,6 +2,7 @@
 # with $program, $help_pages (their folder) and $sample set. Gives a scratch folder, checks
 # that count failures, fresh installs of the program, a private Xvfb and
 # window lookups; everything started is stopped at exit.
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 work=$(mktemp -d)
 pids=()
 failures=0
@@ -59,9 +60,15 @@ window_geometry() {  # "X Y WIDTH HEIGHT" of a window's client area on the scree
 window_shown() {  # is a window titled $1 visible now?
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
+window_gone() { ! window_shown "$1"; }
 
 pixel() {  # pixel IMAGE X Y: "srgb(r,g,b)"
   convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+screen_pixel_is() {  # screen_pixel_is X Y COLOUR: does the screen show COLOUR ("srgb(r,g,b)") there now?
+  import -window root "$work/look.png"
+  [ "$(pixel "$work/look.png" "$1" "$2")" = "$3" ]
 }
 
 # A stand-in for the desktop's viewer that notes what it was asked to open,
