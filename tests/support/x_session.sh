@@ -61,6 +61,7 @@ window_shown() {  # is a window titled $1 visible now?
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 window_gone() { ! window_shown "$1"; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }  # has_focus WINDOW
 
 pixel() {  # pixel IMAGE X Y: "srgb(r,g,b)"
   convert "$1" -format "%[pixel:p{$2,$3}]" info:
