@@ -55,7 +55,6 @@ check "and one line that is the program's own ($(head -c 80 "$work/none/stderr")
 check "and the data file alone" test "$before" = "$(sha256sum <"$work/none/tolvenar.dat")"
 
 # --- The quote window, with and without a window manager.
-geometry_is() { [ "$(window_geometry "$1")" = "$2" ]; }  # geometry_is WINDOW "X Y WIDTH HEIGHT"
 calls_are() { [ "$(cat "$work/calls" 2>/dev/null)" = "$1" ]; }  # what the viewer was asked to open
 
 look_at_quote_window() {  # look_at_quote_window LABEL
