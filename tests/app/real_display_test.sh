@@ -43,7 +43,7 @@ print(number, flush=True)
 time.sleep(60)
 ' >"$work/silent" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/silent" ] && break; sleep 0.05; done
+wait_until "$patience" test -s "$work/silent" || true
 status=0
 started=$(date +%s%3N)
 DISPLAY="127.0.0.1:$(cat "$work/silent")" timeout 30 "$work/none/tolven" 2>"$work/none/stderr" || status=$?

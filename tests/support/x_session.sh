@@ -44,13 +44,10 @@ start_window_manager() {
   sleep 0.3  # openbox announces itself a moment before it manages windows
 }
 
-wait_for_window() {  # prints the id of the visible window titled $1
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 && return 0
-    sleep 0.05
-  done
-  return 1
+visible_window() {  # prints the id of the visible window titled $1; fails when there is none
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .
 }
+wait_for_window() { wait_until "$patience" visible_window "$1"; }
 
 window_geometry() {  # "X Y WIDTH HEIGHT" of a window's client area on the screen
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}

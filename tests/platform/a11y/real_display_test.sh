@@ -36,12 +36,12 @@ start_server 1600x1200  # room for a device scale of 2
 start_session_bus
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+accessibility_on() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null 2>&1 && break
-  sleep 0.05
-done
+    variant:boolean:true >/dev/null 2>&1
+}
+wait_until "$patience" accessibility_on || true
 
 # --- The quote window: an alert titled as the window, reading the quotation as shown.
 while IFS='|' read -r stored shown; do
@@ -151,12 +151,12 @@ wait "$pid" || true
 # --- Buses that fail: the program starts, shows and closes as always, silently.
 /usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$work/silent.sock" ] && break; sleep 0.05; done
+wait_until "$patience" test -S "$work/silent.sock" || true
 status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
   start_session_bus
   /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/fake" ] && break; sleep 0.05; done
+  wait_until "$patience" test -s "$work/fake" || true
 }
 for case in "no session bus" "a session bus that never answers" \
   "a dead accessibility bus" "an accessibility bus that never answers"; do
