@@ -41,7 +41,7 @@ std::string GeneralNumberText(long double value, char decimal_separator) {
   const bool round_up = digits[kSignificantDigits] >= '5';
   digits.resize(kSignificantDigits);
   if (round_up) {
-    std::size_t end = kSignificantDigits;  // the digits from here on carried over
+    std::size_t end = kSignificantDigits;  // the nines from here on have turned to zeros
     while (end > 0 && digits[end - 1] == '9') digits[--end] = '0';
     if (end == 0) {
       digits.insert(digits.begin(), '1');
