@@ -65,8 +65,8 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   (PATH="$work/bin:$PATH" "$work/$label/tolven"; date +%s%3N >"$work/$label.ended") &
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
+  geometry="no window"
   wait_until "$patience" geometry_is "$window" "307 302 410 164" || true
-  geometry=$(window_geometry "$window")
   check "$label: centred, 410 x 164 ($geometry)" test "$geometry" = "307 302 410 164"
   check "$label: has the keyboard focus" wait_until "$patience" has_focus "$window"
   check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)

@@ -57,7 +57,7 @@ xdotool key ctrl+KP_Multiply
 dialog=$(wait_for_window Configuration) || dialog=""
 check "Ctrl+NumPad* opens the window titled Configuration" test -n "$dialog"
 wait_until "$patience" size_is "$dialog" 369x296 || true
-size=$(client_size "$dialog")
+size=$(client_size "$dialog") || size="no window"
 check "its client area is 369 x 296 ($size)" test "$size" = "369x296"
 check "it names the program's process" grep -qx "$dialog" <(xdotool search --pid "$pid")
 check "the preview shows the red frame" wait_until "$patience" pixel_in_is "$dialog" 39 30 "srgb(255,0,0)"

@@ -53,7 +53,11 @@ window_geometry() {  # "X Y WIDTH HEIGHT" of a window's client area on the scree
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
     /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
-geometry_is() { [ "$(window_geometry "$1")" = "$2" ]; }  # geometry_is WINDOW "X Y WIDTH HEIGHT"
+geometry_is() {  # geometry_is WINDOW "X Y WIDTH HEIGHT"; the last geometry seen stays in $geometry
+  local current
+  current=$(window_geometry "$1" 2>/dev/null) && geometry=$current
+  [ "$current" = "$2" ]
+}
 
 window_shown() {  # is a window titled $1 visible now?
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
