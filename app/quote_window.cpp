@@ -72,8 +72,7 @@ void TForm1::FormCreate(TObject*) {
   FrameColorIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFrameColor, df::kDefaultFrameColor));
   if (ColorCycling == 1) ++FrameColorIndex;
   if (FrameColorIndex < 1 || FrameColorIndex > df::kFrameColors.size()) FrameColorIndex = 1;
-  Shape1->Pen.Color = df::kFrameColors[FrameColorIndex - 1];
-  Shape1->Invalidate();
+  Shape1->Pen->Color = df::kFrameColors[FrameColorIndex - 1];
 
   FaceIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFace, df::kDefaultFace));
   if (FaceCycling == 1) ++FaceIndex;

@@ -12,7 +12,8 @@ class TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* owner);
 
-  std::string Caption;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
@@ -24,6 +25,7 @@ class TCheckBox : public TWinControl {
   a11y::Description Describe() override;
 
  private:
+  std::string caption_;
   bool checked_ = false;
 };
 

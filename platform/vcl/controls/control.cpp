@@ -52,7 +52,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
 }
 
+void TControl::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Invalidate();
+}
+
 void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
   align_ = align;
   if (parent_) parent_->AlignControls();
 }

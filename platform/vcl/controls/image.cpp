@@ -8,6 +8,7 @@ TImage::TImage(TComponent* owner) : TControl(owner) {
 }
 
 void TImage::SetAutoSize(bool value) {
+  if (value == auto_size_) return;
   auto_size_ = value;
   PictureChanged();
 }

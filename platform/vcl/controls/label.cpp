@@ -9,17 +9,20 @@ namespace vcl {
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
   SetBounds(0, 0, 65, 17);
-  Font.Color = clWindowText;
+  Font->Color = clWindowText;
 }
 
 void TLabel::SetCaption(std::string caption) {
-  caption_ = rtl::ShortString(caption);
+  caption = rtl::ShortString(caption);
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
   AdjustBounds();
   Invalidate();
   AccessibleChanged(*this, a11y::Change::Name);
 }
 
 void TLabel::SetAutoSize(bool value) {
+  if (value == auto_size_) return;
   auto_size_ = value;
   AdjustBounds();
 }
@@ -37,7 +40,7 @@ void TLabel::AdjustBounds() {
   if (!auto_size_) return;
   PixelBuffer none(0, 0, 0);
   TCanvas measure(none);
-  measure.Font = Font;
+  measure.Font = *Font;
   TRect rect{0, 0, WordWrap ? Width() : 0, 0};
   measure.DrawText(caption_.empty() ? " " : caption_, rect, Format() | DT_CALCRECT);
   SetBounds(Left(), Top(), rect.Width(), rect.Height());
@@ -47,10 +50,10 @@ void TLabel::Paint(TCanvas& canvas) {
   TRect rect{0, 0, Width(), Height()};
   if (!Transparent) {
     canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = Color;
+    canvas.Brush.Color = Color();
     canvas.FillRect(rect);
   }
-  canvas.Font = Font;
+  canvas.Font = *Font;
   canvas.DrawText(caption_, rect, Format());
 }
 

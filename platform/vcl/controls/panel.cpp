@@ -15,6 +15,7 @@ void Bevel(TCanvas& canvas, TRect& rect, TPanelBevel bevel, int width) {
 TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
 void TPanel::SetBorderStyle(TBorderStyle style) {
+  if (style == border_style_) return;
   border_style_ = style;
   BoundsChanged();
   Invalidate();
@@ -31,10 +32,10 @@ void TPanel::Paint(TCanvas& canvas) {
     rect = ClientRect();
   }
   Bevel(canvas, rect, BevelOuter, BevelWidth);
-  Frame3D(canvas, rect, Color, Color, BorderWidth);
+  Frame3D(canvas, rect, Color(), Color(), BorderWidth);
   Bevel(canvas, rect, BevelInner, BevelWidth);
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect(rect);
 }
 

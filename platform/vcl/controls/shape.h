@@ -12,8 +12,8 @@ class TShape : public TControl {
   explicit TShape(TComponent* owner);
 
   TShapeType Shape = TShapeType::stRectangle;
-  TPen Pen;
-  TBrush Brush;
+  OwnedGraphic<TPen> Pen{*this};
+  OwnedGraphic<TBrush> Brush{*this};
 
   void Paint(TCanvas& canvas) override;
 };

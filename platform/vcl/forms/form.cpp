@@ -149,7 +149,7 @@ void TForm::Release() {
 
 void TForm::PaintContent(TCanvas& canvas) {
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect({0, 0, Width(), Height()});
   PaintTree(canvas);
 }

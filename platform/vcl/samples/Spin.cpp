@@ -24,7 +24,7 @@ bool IsValidChar(char key) {
 
 TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 26);
-  Color = clWindow;
+  SetColor(clWindow);
   SetText("0");
 }
 
@@ -164,11 +164,11 @@ void TSpinEdit::Paint(TCanvas& canvas) {
   Frame3D(canvas, field, clBtnShadow, clBtnHighlight, 1);
   Frame3D(canvas, field, clBlack, clBtnFace, 1);
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect(field);
   PaintButtons(canvas);
 
-  canvas.Font = Font;
+  canvas.Font = *Font;
   const TRect box{field.Left + 2, field.Top, ButtonArea().Left - 1, field.Bottom};
   TRect text = box;
   const bool focused = Focused();

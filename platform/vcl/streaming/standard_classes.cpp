@@ -49,15 +49,15 @@ PropertySetter Colour(F set) {
   };
 }
 
-// The font properties of a class with a TFont reached through `font`.
+// The font properties of a class with a font reached through `font`.
 template <class T, class F>
 void AddFont(ClassInfo& info, F font) {
-  info.properties["Font.Name"] = Text<T>([font](T& c, const std::string& s) { font(c).Name = s; });
-  info.properties["Font.Height"] = Number<T>([font](T& c, long long n) { font(c).Height = int(n); });
-  info.properties["Font.Color"] = Colour<T>([font](T& c, TColor k) { font(c).Color = k; });
+  info.properties["Font.Name"] = Text<T>([font](T& c, const std::string& s) { font(c)->Name = s; });
+  info.properties["Font.Height"] = Number<T>([font](T& c, long long n) { font(c)->Height = int(n); });
+  info.properties["Font.Color"] = Colour<T>([font](T& c, TColor k) { font(c)->Color = k; });
   info.properties["Font.Style"] = Flags<T>(
       {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}},
-      [font](T& c, unsigned s) { font(c).Style = s; });
+      [font](T& c, unsigned s) { font(c)->Style = s; });
 }
 
 ClassInfo Control() {
@@ -73,10 +73,10 @@ ClassInfo Control() {
   p["ParentShowHint"] = Bool<TControl>([](TControl& c, bool b) { c.ParentShowHint = b; });
   p["Tag"] = Number<TControl>([](TControl& c, long long n) { c.Tag = int(n); });
   p["TabOrder"] = Number<TControl>([](TControl& c, long long n) { c.TabOrder = int(n); });
-  p["Color"] = Colour<TControl>([](TControl& c, TColor k) { c.Color = k; });
+  p["Color"] = Colour<TControl>([](TControl& c, TColor k) { c.SetColor(k); });
   p["Align"] = Choice<TControl, TAlign>({{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
                                         [](TControl& c, TAlign a) { c.SetAlign(a); });
-  AddFont<TControl>(info, [](TControl& c) -> TFont& {
+  AddFont<TControl>(info, [](TControl& c) -> OwnedGraphic<TFont>& {
     c.ParentFont = false;
     return c.Font;
   });
@@ -169,11 +169,11 @@ ClassInfo Shape() {
   auto& p = info.properties;
   p["Shape"] = Choice<TShape, TShapeType>({{"stRectangle", TShapeType::stRectangle}},
                                           [](TShape& c, TShapeType s) { c.Shape = s; });
-  p["Pen.Color"] = Colour<TShape>([](TShape& c, TColor k) { c.Pen.Color = k; });
-  p["Pen.Width"] = Number<TShape>([](TShape& c, long long n) { c.Pen.Width = int(n); });
-  p["Brush.Color"] = Colour<TShape>([](TShape& c, TColor k) { c.Brush.Color = k; });
+  p["Pen.Color"] = Colour<TShape>([](TShape& c, TColor k) { c.Pen->Color = k; });
+  p["Pen.Width"] = Number<TShape>([](TShape& c, long long n) { c.Pen->Width = int(n); });
+  p["Brush.Color"] = Colour<TShape>([](TShape& c, TColor k) { c.Brush->Color = k; });
   p["Brush.Style"] = Choice<TShape, TBrushStyle>({{"bsSolid", bsSolid}, {"bsClear", bsClear}},
-                                                 [](TShape& c, TBrushStyle s) { c.Brush.Style = s; });
+                                                 [](TShape& c, TBrushStyle s) { c.Brush->Style = s; });
   return info;
 }
 
@@ -204,7 +204,7 @@ ClassInfo CheckBox() {
   ClassInfo info{.name = "TCheckBox", .parent = "TControl",
                  .create = [](TComponent* owner) { return new TCheckBox(owner); }};
   auto& p = info.properties;
-  p["Caption"] = Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.Caption = s; });
+  p["Caption"] = Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.SetCaption(s); });
   p["Checked"] = Bool<TCheckBox>([](TCheckBox& c, bool b) { c.SetChecked(b); });
   p["OnClick"] = Handler(&TCheckBox::OnClick);
   return info;
