@@ -3,12 +3,10 @@
 #include <string>
 
 #include "app/quote_window_form.h"
-#include "balloon/Balloon.h"
 #include "config/Cnfg.h"
 #include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
-#include "store/EasyINI_class.h"
 #include "store/data_file.h"
 
 using namespace vcl;
@@ -35,8 +33,6 @@ int LeadingCarriageReturns(std::size_t characters) {
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
-  RegisterIniEditorClass();
-  RegisterBalloonHintClass();
   DefineMethod("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
   DefineMethod("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
   DefineMethod("FormKeyDown",

@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/bevel.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -20,6 +21,18 @@ a11y::Description TBevel::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::Separator;
   return d;
+}
+
+ClassInfo BevelClass() {
+  using namespace setters;
+  return ClassOf<TBevel>("TBevel", "TControl")
+      .Creatable()
+      .Property("Shape", Choice<TBevel, TBevelShape>(
+                             {{"bsTopLine", TBevelShape::bsTopLine}, {"bsLeftLine", TBevelShape::bsLeftLine}},
+                             [](TBevel& c, TBevelShape s) { c.Shape = s; }))
+      .Property("Style", Choice<TBevel, TBevelStyle>(
+                             {{"bsLowered", TBevelStyle::bsLowered}, {"bsRaised", TBevelStyle::bsRaised}},
+                             [](TBevel& c, TBevelStyle s) { c.Style = s; }));
 }
 
 }  // namespace vcl

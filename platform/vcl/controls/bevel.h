@@ -5,6 +5,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TBevelShape { bsTopLine, bsLeftLine };
 enum class TBevelStyle { bsLowered, bsRaised };
 
@@ -18,5 +20,8 @@ class TBevel : public TControl {
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;
 };
+
+// How form descriptions make a TBevel and set its stored properties.
+ClassInfo BevelClass();
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 namespace {
@@ -84,6 +85,15 @@ a11y::Description TCheckBox::Describe() {
   d.clickable = true;
   if (checked_) d.states |= a11y::kChecked;
   return d;
+}
+
+ClassInfo CheckBoxClass() {
+  using namespace setters;
+  return ClassOf<TCheckBox>("TCheckBox", "TControl")
+      .Creatable()
+      .Property("Caption", Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.SetCaption(s); }))
+      .Property("Checked", Bool<TCheckBox>([](TCheckBox& c, bool b) { c.SetChecked(b); }))
+      .Property("OnClick", Handler(&TCheckBox::OnClick));
 }
 
 }  // namespace vcl

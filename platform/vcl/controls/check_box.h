@@ -8,6 +8,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* owner);
@@ -28,5 +30,8 @@ class TCheckBox : public TWinControl {
   std::string caption_;
   bool checked_ = false;
 };
+
+// How form descriptions make a TCheckBox and set its stored properties.
+ClassInfo CheckBoxClass();
 
 }  // namespace vcl

@@ -15,6 +15,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TWinControl;
 class TForm;
 
@@ -96,5 +98,8 @@ class TControl : public TComponent, public a11y::Node {
   bool visible_ = true;
   TColor color_ = clBtnFace;
 };
+
+// The stored properties every control has, for form descriptions.
+ClassInfo ControlClass();
 
 }  // namespace vcl

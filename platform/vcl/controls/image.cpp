@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/image.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -37,6 +38,33 @@ a11y::Description TImage::Describe() {
   d.role = a11y::Role::Image;
   d.clickable = bool(OnClick);
   return d;
+}
+
+namespace {
+
+PictureSource& Pictures() {
+  static PictureSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetPictureSource(PictureSource source) { Pictures() = std::move(source); }
+
+ClassInfo ImageClass() {
+  using namespace setters;
+  return ClassOf<TImage>("TImage", "TControl")
+      .Creatable()
+      .Property("AutoSize", Bool<TImage>([](TImage& c, bool b) { c.SetAutoSize(b); }))
+      .Property("Center", Bool<TImage>([](TImage& c, bool b) { c.Center = b; }))
+      .Property("OnClick", Handler(&TImage::OnClick))
+      .Property("Picture", [](TImage& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
+        if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+        const std::optional<IndexedImage> picture = Pictures() ? Pictures()(v.text) : std::nullopt;
+        if (!picture) return "no picture " + v.text;
+        c.Picture().LoadFromIndexed(*picture);
+        return std::nullopt;
+      });
 }
 
 }  // namespace vcl

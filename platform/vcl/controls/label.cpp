@@ -4,6 +4,7 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
 #include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -63,6 +64,22 @@ a11y::Description TLabel::Describe() {
   d.role = a11y::Role::Label;
   d.name = d.text = ReadableText(caption_, ShowAccelChar);
   return d;
+}
+
+ClassInfo LabelClass() {
+  using namespace setters;
+  return ClassOf<TLabel>("TLabel", "TControl")
+      .Creatable()
+      .Property("Caption", Text<TLabel>([](TLabel& c, const std::string& s) { c.SetCaption(s); }))
+      .Property("AutoSize", Bool<TLabel>([](TLabel& c, bool b) { c.SetAutoSize(b); }))
+      .Property("WordWrap", Bool<TLabel>([](TLabel& c, bool b) { c.WordWrap = b; }))
+      .Property("Transparent", Bool<TLabel>([](TLabel& c, bool b) { c.Transparent = b; }))
+      .Property("ShowAccelChar", Bool<TLabel>([](TLabel& c, bool b) { c.ShowAccelChar = b; }))
+      .Property("Alignment", Choice<TLabel, TAlignment>(
+                                 {{"taLeftJustify", TAlignment::taLeftJustify},
+                                  {"taRightJustify", TAlignment::taRightJustify},
+                                  {"taCenter", TAlignment::taCenter}},
+                                 [](TLabel& c, TAlignment a) { c.Alignment = a; }));
 }
 
 }  // namespace vcl

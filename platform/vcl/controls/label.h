@@ -8,6 +8,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TControl {
@@ -34,5 +36,8 @@ class TLabel : public TControl {
   std::string caption_;
   bool auto_size_ = true;
 };
+
+// How form descriptions make a TLabel and set its stored properties.
+ClassInfo LabelClass();
 
 }  // namespace vcl

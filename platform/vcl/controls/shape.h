@@ -5,6 +5,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TShapeType { stRectangle };
 
 class TShape : public TControl {
@@ -17,5 +19,8 @@ class TShape : public TControl {
 
   void Paint(TCanvas& canvas) override;
 };
+
+// How form descriptions make a TShape and set its stored properties.
+ClassInfo ShapeClass();
 
 }  // namespace vcl

@@ -30,7 +30,7 @@ using PropertySetter = std::function<std::optional<std::string>(
 struct ClassInfo {
   std::string name{};
   std::string parent{};  // empty for none
-  std::function<TComponent*(TComponent* owner)> create{};  // empty for forms
+  std::function<TComponent*(TComponent* owner)> create{};  // empty: never made by name
   std::map<std::string, PropertySetter, std::less<>> properties{};
 };
 
