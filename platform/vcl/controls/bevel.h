@@ -14,11 +14,17 @@ class TBevel : public TControl {
  public:
   explicit TBevel(TComponent* owner);
 
-  TBevelShape Shape = TBevelShape::bsTopLine;
-  TBevelStyle Style = TBevelStyle::bsLowered;
+  TBevelShape Shape() const { return shape_; }
+  void SetShape(TBevelShape shape);
+  TBevelStyle Style() const { return style_; }
+  void SetStyle(TBevelStyle style);
 
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;
+
+ private:
+  TBevelShape shape_ = TBevelShape::bsTopLine;
+  TBevelStyle style_ = TBevelStyle::bsLowered;
 };
 
 // How form descriptions make a TBevel and set its stored properties.
