@@ -74,16 +74,18 @@ vcl::ClassInfo BalloonHintClass() {
   return ClassOf<TBalloonHint>("TBalloonHint")
       .Creatable()
       .Property("Active", Bool<TBalloonHint>([](TBalloonHint& c, bool b) { c.SetActive(b); }))
-      .Property("MaxWidth", Number<TBalloonHint>(
-                                [](TBalloonHint& c, long long n) { c.SetMaxWidth(std::int16_t(n)); }))
+      .Property("MaxWidth", Number<TBalloonHint>([](TBalloonHint& c, long long n) {
+                  c.SetMaxWidth(std::int16_t(n));
+                }))
       .Property("Position", Choice<TBalloonHint, TBalloonPosition>(
                                 {{"bpAboveLeft", bpAboveLeft},
                                  {"bpAboveRight", bpAboveRight},
                                  {"bpBelowLeft", bpBelowLeft},
                                  {"bpBelowRight", bpBelowRight}},
                                 [](TBalloonHint& c, TBalloonPosition v) { c.SetPosition(v); }))
-      .Property("ShadowDepth", Number<TBalloonHint>(
-                                   [](TBalloonHint& c, long long n) { c.SetShadowDepth(TShadowDepth(n)); }))
+      .Property("ShadowDepth", Number<TBalloonHint>([](TBalloonHint& c, long long n) {
+                  c.SetShadowDepth(TShadowDepth(n));
+                }))
       .Property("Shape", Choice<TBalloonHint, TBalloonShape>(
                              {{"bsRoundRect", bsRoundRect}, {"bsRectangle", bsRectangle}},
                              [](TBalloonHint& c, TBalloonShape v) { c.SetShape(v); }));

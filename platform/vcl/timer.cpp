@@ -34,7 +34,8 @@ ClassInfo TimerClass() {
   return ClassOf<TTimer>("TTimer")
       .Creatable()
       .Property("Enabled", Bool<TTimer>([](TTimer& c, bool b) { c.SetEnabled(b); }))
-      .Property("Interval", Number<TTimer>([](TTimer& c, long long n) { c.SetInterval(std::uint16_t(n)); }))
+      .Property("Interval",
+                Number<TTimer>([](TTimer& c, long long n) { c.SetInterval(std::uint16_t(n)); }))
       .Property("OnTimer", Handler(&TTimer::OnTimer));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/bevel.h"
+
 #include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
@@ -39,12 +40,14 @@ ClassInfo BevelClass() {
   using namespace setters;
   return ClassOf<TBevel>("TBevel", "TControl")
       .Creatable()
-      .Property("Shape", Choice<TBevel, TBevelShape>(
-                             {{"bsTopLine", TBevelShape::bsTopLine}, {"bsLeftLine", TBevelShape::bsLeftLine}},
-                             [](TBevel& c, TBevelShape s) { c.SetShape(s); }))
-      .Property("Style", Choice<TBevel, TBevelStyle>(
-                             {{"bsLowered", TBevelStyle::bsLowered}, {"bsRaised", TBevelStyle::bsRaised}},
-                             [](TBevel& c, TBevelStyle s) { c.SetStyle(s); }));
+      .Property("Shape",
+                Choice<TBevel, TBevelShape>({{"bsTopLine", TBevelShape::bsTopLine},
+                                             {"bsLeftLine", TBevelShape::bsLeftLine}},
+                                            [](TBevel& c, TBevelShape s) { c.SetShape(s); }))
+      .Property("Style",
+                Choice<TBevel, TBevelStyle>(
+                    {{"bsLowered", TBevelStyle::bsLowered}, {"bsRaised", TBevelStyle::bsRaised}},
+                    [](TBevel& c, TBevelStyle s) { c.SetStyle(s); }));
 }
 
 }  // namespace vcl

@@ -91,7 +91,8 @@ ClassInfo CheckBoxClass() {
   using namespace setters;
   return ClassOf<TCheckBox>("TCheckBox", "TControl")
       .Creatable()
-      .Property("Caption", Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.SetCaption(s); }))
+      .Property("Caption",
+                Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.SetCaption(s); }))
       .Property("Checked", Bool<TCheckBox>([](TCheckBox& c, bool b) { c.SetChecked(b); }))
       .Property("OnClick", Handler(&TCheckBox::OnClick));
 }

@@ -129,19 +129,26 @@ ClassInfo ControlClass() {
       .Property("Height", Number<TControl>([](TControl& c, long long n) { c.SetHeight(int(n)); }))
       .Property("Visible", Bool<TControl>([](TControl& c, bool b) { c.SetVisible(b); }))
       .Property("Hint", Text<TControl>([](TControl& c, const std::string& s) { c.Hint = s; }))
-      .Property("ShowHint", Bool<TControl>([](TControl& c, bool b) { c.ShowHint = b, c.ParentShowHint = false; }))
+      .Property("ShowHint", Bool<TControl>([](TControl& c, bool b) {
+                  c.ShowHint = b, c.ParentShowHint = false;
+                }))
       .Property("ParentShowHint", Bool<TControl>([](TControl& c, bool b) { c.ParentShowHint = b; }))
       .Property("Tag", Number<TControl>([](TControl& c, long long n) { c.Tag = int(n); }))
       .Property("TabOrder", Number<TControl>([](TControl& c, long long n) { c.TabOrder = int(n); }))
       .Property("Color", Colour<TControl>([](TControl& c, TColor k) { c.SetColor(k); }))
-      .Property("Align", Choice<TControl, TAlign>({{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
-                                                  [](TControl& c, TAlign a) { c.SetAlign(a); }))
-      .Property("Font.Name", Text<TControl>([](TControl& c, const std::string& s) { OwnFont(c)->Name = s; }))
-      .Property("Font.Height", Number<TControl>([](TControl& c, long long n) { OwnFont(c)->Height = int(n); }))
-      .Property("Font.Color", Colour<TControl>([](TControl& c, TColor k) { OwnFont(c)->Color = k; }))
-      .Property("Font.Style", Flags<TControl>(
-                                  {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}},
-                                  [](TControl& c, unsigned s) { OwnFont(c)->Style = s; }));
+      .Property("Align", Choice<TControl, TAlign>(
+                             {{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
+                             [](TControl& c, TAlign a) { c.SetAlign(a); }))
+      .Property("Font.Name",
+                Text<TControl>([](TControl& c, const std::string& s) { OwnFont(c)->Name = s; }))
+      .Property("Font.Height",
+                Number<TControl>([](TControl& c, long long n) { OwnFont(c)->Height = int(n); }))
+      .Property("Font.Color",
+                Colour<TControl>([](TControl& c, TColor k) { OwnFont(c)->Color = k; }))
+      .Property("Font.Style",
+                Flags<TControl>(
+                    {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}},
+                    [](TControl& c, unsigned s) { OwnFont(c)->Style = s; }));
 }
 
 }  // namespace vcl

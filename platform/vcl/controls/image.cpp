@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/image.h"
+
 #include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
@@ -58,13 +59,15 @@ ClassInfo ImageClass() {
       .Property("AutoSize", Bool<TImage>([](TImage& c, bool b) { c.SetAutoSize(b); }))
       .Property("Center", Bool<TImage>([](TImage& c, bool b) { c.Center = b; }))
       .Property("OnClick", Handler(&TImage::OnClick))
-      .Property("Picture", [](TImage& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-        if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
-        const std::optional<IndexedImage> picture = Pictures() ? Pictures()(v.text) : std::nullopt;
-        if (!picture) return "no picture " + v.text;
-        c.Picture().LoadFromIndexed(*picture);
-        return std::nullopt;
-      });
+      .Property("Picture",
+                [](TImage& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
+                  if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+                  const std::optional<IndexedImage> picture =
+                      Pictures() ? Pictures()(v.text) : std::nullopt;
+                  if (!picture) return "no picture " + v.text;
+                  c.Picture().LoadFromIndexed(*picture);
+                  return std::nullopt;
+                });
 }
 
 }  // namespace vcl

@@ -93,11 +93,11 @@ ClassInfo LabelClass() {
       .Property("WordWrap", Bool<TLabel>([](TLabel& c, bool b) { c.SetWordWrap(b); }))
       .Property("Transparent", Bool<TLabel>([](TLabel& c, bool b) { c.SetTransparent(b); }))
       .Property("ShowAccelChar", Bool<TLabel>([](TLabel& c, bool b) { c.SetShowAccelChar(b); }))
-      .Property("Alignment", Choice<TLabel, TAlignment>(
-                                 {{"taLeftJustify", TAlignment::taLeftJustify},
-                                  {"taRightJustify", TAlignment::taRightJustify},
-                                  {"taCenter", TAlignment::taCenter}},
-                                 [](TLabel& c, TAlignment a) { c.SetAlignment(a); }));
+      .Property("Alignment",
+                Choice<TLabel, TAlignment>({{"taLeftJustify", TAlignment::taLeftJustify},
+                                            {"taRightJustify", TAlignment::taRightJustify},
+                                            {"taCenter", TAlignment::taCenter}},
+                                           [](TLabel& c, TAlignment a) { c.SetAlignment(a); }));
 }
 
 }  // namespace vcl

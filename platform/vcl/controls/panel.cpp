@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/panel.h"
+
 #include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
@@ -55,13 +56,17 @@ ClassInfo PanelClass() {
       {"bvRaised", TPanelBevel::bvRaised}};
   return ClassOf<TPanel>("TPanel", "TControl")
       .Creatable()
-      .Property("BevelInner", Choice<TPanel, TPanelBevel>(bevels, [](TPanel& c, TPanelBevel b) { c.BevelInner = b; }))
-      .Property("BevelOuter", Choice<TPanel, TPanelBevel>(bevels, [](TPanel& c, TPanelBevel b) { c.BevelOuter = b; }))
+      .Property("BevelInner", Choice<TPanel, TPanelBevel>(
+                                  bevels, [](TPanel& c, TPanelBevel b) { c.BevelInner = b; }))
+      .Property("BevelOuter", Choice<TPanel, TPanelBevel>(
+                                  bevels, [](TPanel& c, TPanelBevel b) { c.BevelOuter = b; }))
       .Property("BevelWidth", Number<TPanel>([](TPanel& c, long long n) { c.BevelWidth = int(n); }))
-      .Property("BorderWidth", Number<TPanel>([](TPanel& c, long long n) { c.BorderWidth = int(n); }))
-      .Property("BorderStyle", Choice<TPanel, TBorderStyle>(
-                                   {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}},
-                                   [](TPanel& c, TBorderStyle s) { c.SetBorderStyle(s); }));
+      .Property("BorderWidth",
+                Number<TPanel>([](TPanel& c, long long n) { c.BorderWidth = int(n); }))
+      .Property("BorderStyle",
+                Choice<TPanel, TBorderStyle>(
+                    {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}},
+                    [](TPanel& c, TBorderStyle s) { c.SetBorderStyle(s); }));
 }
 
 }  // namespace vcl

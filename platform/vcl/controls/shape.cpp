@@ -1,6 +1,7 @@
 #include "platform/vcl/controls/shape.h"
 
 #include <algorithm>
+
 #include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
@@ -24,8 +25,9 @@ ClassInfo ShapeClass() {
       .Property("Pen.Color", Colour<TShape>([](TShape& c, TColor k) { c.Pen->Color = k; }))
       .Property("Pen.Width", Number<TShape>([](TShape& c, long long n) { c.Pen->Width = int(n); }))
       .Property("Brush.Color", Colour<TShape>([](TShape& c, TColor k) { c.Brush->Color = k; }))
-      .Property("Brush.Style", Choice<TShape, TBrushStyle>({{"bsSolid", bsSolid}, {"bsClear", bsClear}},
-                                                           [](TShape& c, TBrushStyle s) { c.Brush->Style = s; }));
+      .Property("Brush.Style",
+                Choice<TShape, TBrushStyle>({{"bsSolid", bsSolid}, {"bsClear", bsClear}},
+                                            [](TShape& c, TBrushStyle s) { c.Brush->Style = s; }));
 }
 
 }  // namespace vcl

@@ -273,8 +273,10 @@ a11y::Description TForm::Describe() {
 ClassInfo FormClass() {
   using namespace setters;
   return ClassOf<TForm>("TForm", "TControl")
-      .Property("ClientWidth", Number<TForm>([](TForm& f, long long n) { f.SetClientWidth(int(n)); }))
-      .Property("ClientHeight", Number<TForm>([](TForm& f, long long n) { f.SetClientHeight(int(n)); }))
+      .Property("ClientWidth",
+                Number<TForm>([](TForm& f, long long n) { f.SetClientWidth(int(n)); }))
+      .Property("ClientHeight",
+                Number<TForm>([](TForm& f, long long n) { f.SetClientHeight(int(n)); }))
       .Property("Caption", Text<TForm>([](TForm& f, const std::string& s) { f.Caption = s; }))
       .Property("BorderStyle", Choice<TForm, TFormBorderStyle>(
                                    {{"bsNone", TFormBorderStyle::bsNone},
@@ -285,13 +287,14 @@ ClassInfo FormClass() {
                                              {"biMinimize", biMinimize},
                                              {"biMaximize", biMaximize}},
                                             [](TForm& f, unsigned s) { f.BorderIcons = s; }))
-      .Property("FormStyle", Choice<TForm, TFormStyle>(
-                                 {{"fsNormal", TFormStyle::fsNormal}, {"fsStayOnTop", TFormStyle::fsStayOnTop}},
-                                 [](TForm& f, TFormStyle s) { f.FormStyle = s; }))
-      .Property("Position", Choice<TForm, TPosition>(
-                                {{"poDesigned", TPosition::poDesigned},
-                                 {"poScreenCenter", TPosition::poScreenCenter}},
-                                [](TForm& f, TPosition s) { f.Position = s; }))
+      .Property("FormStyle",
+                Choice<TForm, TFormStyle>(
+                    {{"fsNormal", TFormStyle::fsNormal}, {"fsStayOnTop", TFormStyle::fsStayOnTop}},
+                    [](TForm& f, TFormStyle s) { f.FormStyle = s; }))
+      .Property("Position",
+                Choice<TForm, TPosition>({{"poDesigned", TPosition::poDesigned},
+                                          {"poScreenCenter", TPosition::poScreenCenter}},
+                                         [](TForm& f, TPosition s) { f.Position = s; }))
       .Property("KeyPreview", Bool<TForm>([](TForm& f, bool b) { f.KeyPreview = b; }))
       .Property("HelpContext", Number<TForm>([](TForm& f, long long n) { f.HelpContext = int(n); }))
       .Property("OnCreate", Handler(&TForm::OnCreate))

@@ -7,8 +7,8 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/text_layout.h"
-#include "platform/win/intl.h"
 #include "platform/vcl/streaming/property_setters.h"
+#include "platform/win/intl.h"
 
 namespace vcl {
 namespace {
@@ -210,10 +210,14 @@ ClassInfo SpinEditClass() {
   using namespace setters;
   return ClassOf<TSpinEdit>("TSpinEdit", "TControl")
       .Creatable()
-      .Property("MinValue", Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MinValue = std::int32_t(n); }))
-      .Property("MaxValue", Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MaxValue = std::int32_t(n); }))
-      .Property("Increment", Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.Increment = std::int32_t(n); }))
-      .Property("Value", Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.SetValue(std::int32_t(n)); }))
+      .Property("MinValue",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MinValue = std::int32_t(n); }))
+      .Property("MaxValue",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MaxValue = std::int32_t(n); }))
+      .Property("Increment",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.Increment = std::int32_t(n); }))
+      .Property("Value",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.SetValue(std::int32_t(n)); }))
       .Property("OnChange", Handler(&TSpinEdit::OnChange));
 }
 

@@ -24,11 +24,11 @@ void RegisterTestClasses() {
   RegisterClass(ClassOf<TRecorder>("TRecorder")
                     .Creatable()
                     .Property("First", Text<TRecorder>([](TRecorder& r, const std::string& s) {
-                      r.log.push_back("First=" + s);
-                    }))
+                                r.log.push_back("First=" + s);
+                              }))
                     .Property("Second", Number<TRecorder>([](TRecorder& r, long long n) {
-                      r.log.push_back("Second=" + std::to_string(n));
-                    })));
+                                r.log.push_back("Second=" + std::to_string(n));
+                              })));
   // A broken class description: it claims a shape's properties for
   // something that is not one.
   RegisterClass(ClassOf<TRecorder>("TMislabelled", "TShape").Creatable());
@@ -102,8 +102,10 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
   const Case cases[] = {
       {"object F: TTestForm\n  object X: TNothing\n  end\nend\n", "line 2: unknown class TNothing"},
       {"object F: TTestForm\n  Colour = clRed\nend\n", "line 2: TForm has no property Colour"},
-      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n", "line 2: ClientWidth: expected a number"},
-      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n", "line 2: BorderStyle: unknown value bsRound"},
+      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n",
+       "line 2: ClientWidth: expected a number"},
+      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n",
+       "line 2: BorderStyle: unknown value bsRound"},
       {"object F: TTestForm\n  OnCreate = Missing\nend\n", "line 2: OnCreate: no handler Missing"},
       {"object F: TTestForm\n  OnCreate = KeyPressed\nend\n",
        "line 2: OnCreate: handler KeyPressed does not fit the event"},
