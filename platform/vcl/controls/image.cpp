@@ -60,13 +60,13 @@ ClassInfo ImageClass() {
       .Property("Center", Bool<TImage>([](TImage& c, bool b) { c.Center = b; }))
       .Property("OnClick", Handler(&TImage::OnClick))
       .Property("Picture",
-                [](TImage& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-                  if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+                [](TImage& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+                  if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
                   const std::optional<IndexedImage> picture =
                       Pictures() ? Pictures()(v.text) : std::nullopt;
-                  if (!picture) return "no picture " + v.text;
+                  if (!picture) return rtl::Error{"no picture " + v.text};
                   c.Picture().LoadFromIndexed(*picture);
-                  return std::nullopt;
+                  return {};
                 });
 }
 

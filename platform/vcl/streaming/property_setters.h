@@ -21,28 +21,28 @@
 
 namespace vcl::setters {
 
-// Sets one property of a T; returns what was wrong with the value, if anything.
+// Sets one property of a T; fails with what was wrong with the value.
 template <class T>
-using Setter = std::function<std::optional<std::string>(T& target, const PropertyValue& value,
-                                                        TForm& root)>;
+using Setter = std::function<rtl::Result<>(T& target, const PropertyValue& value, TForm& root)>;
 
-std::optional<std::string> Expect(const PropertyValue& value, PropertyValue::Kind kind);
+// Fails unless `value` is of `kind`.
+rtl::Result<> Expect(const PropertyValue& value, PropertyValue::Kind kind);
 
 template <class T, class F>
 Setter<T> Number(F set) {
-  return [set](T& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Number)) return error;
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Number); !kind) return kind;
     set(c, v.number);
-    return std::nullopt;
+    return {};
   };
 }
 
 template <class T, class F>
 Setter<T> Text(F set) {
-  return [set](T& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
     set(c, v.text);
-    return std::nullopt;
+    return {};
   };
 }
 
@@ -50,14 +50,14 @@ Setter<T> Text(F set) {
 template <class T, class E, class F>
 Setter<T> Choice(std::initializer_list<std::pair<const char*, E>> choices, F set) {
   std::vector<std::pair<std::string, E>> list(choices.begin(), choices.end());
-  return [list, set](T& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+  return [list, set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     for (const auto& [name, choice] : list)
       if (name == v.text) {
         set(c, choice);
-        return std::nullopt;
+        return {};
       }
-    return "unknown value " + v.text;
+    return rtl::Error{"unknown value " + v.text};
   };
 }
 
@@ -70,44 +70,44 @@ Setter<T> Bool(F set) {
 template <class T, class F>
 Setter<T> Flags(std::initializer_list<std::pair<const char*, unsigned>> flags, F set) {
   std::vector<std::pair<std::string, unsigned>> list(flags.begin(), flags.end());
-  return [list, set](T& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Set)) return error;
+  return [list, set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Set); !kind) return kind;
     unsigned bits = 0;
     for (const std::string& name : v.names) {
       bool known = false;
       for (const auto& [flag, bit] : list)
         if (flag == name) bits |= bit, known = true;
-      if (!known) return "unknown flag " + name;
+      if (!known) return rtl::Error{"unknown flag " + name};
     }
     set(c, bits);
-    return std::nullopt;
+    return {};
   };
 }
 
 // A colour: a number ($00BBGGRR) or one of the names the library defines.
-std::optional<std::string> ReadColour(const PropertyValue& value, TColor& colour);
+rtl::Result<TColor> ReadColour(const PropertyValue& value);
 
 template <class T, class F>
 Setter<T> Colour(F set) {
-  return [set](T& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    TColor colour = 0;
-    if (auto error = ReadColour(v, colour)) return error;
-    set(c, colour);
-    return std::nullopt;
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    const rtl::Result<TColor> colour = ReadColour(v);
+    if (!colour) return colour.error();
+    set(c, *colour);
+    return {};
   };
 }
 
 // An event: the name of a handler of the form being read.
 template <class T, class Event>
 Setter<T> Handler(Event T::*event) {
-  return [event](T& c, const PropertyValue& v, TForm& root) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+  return [event](T& c, const PropertyValue& v, TForm& root) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     const std::optional<TMethod> method = root.FindMethod(v.text);
-    if (!method) return "no handler " + v.text;
+    if (!method) return rtl::Error{"no handler " + v.text};
     const Event* handler = std::get_if<Event>(&*method);
-    if (!handler) return "handler " + v.text + " does not fit the event";
+    if (!handler) return rtl::Error{"handler " + v.text + " does not fit the event"};
     c.*event = *handler;
-    return std::nullopt;
+    return {};
   };
 }
 
@@ -133,9 +133,9 @@ class ClassOf {
   ClassOf&& Property(std::string name, Setter<T> set) && {
     info_.properties[std::move(name)] =
         [class_name = info_.name, set = std::move(set)](
-            TComponent& c, const PropertyValue& v, TForm& root) -> std::optional<std::string> {
+            TComponent& c, const PropertyValue& v, TForm& root) -> rtl::Result<> {
       T* target = dynamic_cast<T*>(&c);
-      if (!target) return c.Name() + " is not a " + class_name;
+      if (!target) return rtl::Error{c.Name() + " is not a " + class_name};
       return set(*target, v, root);
     };
     return std::move(*this);
