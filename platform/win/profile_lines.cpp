@@ -13,7 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-void LineReader::Rest::Add(std::string_view bytes) {
+void LongLineRest::Add(std::string_view bytes) {
   if (!equals && std::memchr(bytes.data(), '=', bytes.size())) equals = true;
   if (nul) return;
   if (const std::size_t at = bytes.find('\0'); at != std::string_view::npos) {

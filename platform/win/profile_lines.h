@@ -14,19 +14,21 @@
 
 namespace win::profile {
 
+// What a long line holds after its first LineReader::kLongLine bytes:
+// whether an "=", and up to the first NUL, whether a non-blank byte, and the
+// last one.
+struct LongLineRest {
+  bool equals = false;
+  bool nul = false;
+  bool more = false;
+  char last = 0;
+  void Add(std::string_view bytes);
+};
+
 class LineReader {
  public:
   static constexpr std::size_t kLongLine = 8 * 1024;
-
-  // What a long line holds after its first kLongLine bytes: whether an "=",
-  // and up to the first NUL, whether a non-blank byte, and the last one.
-  struct Rest {
-    bool equals = false;
-    bool nul = false;
-    bool more = false;
-    char last = 0;
-    void Add(std::string_view bytes);
-  };
+  using Rest = LongLineRest;
 
   // Places count from the start of the whole text: [begin, content_end) is
   // the line's text, [content_end, end) its line end. The views are valid
