@@ -1,9 +1,10 @@
 #pragma once
 // The data file's text as lines, from a text in memory or read through a
 // buffer from a source such as a file, alike: CRLF, LF and lone CR each end a
-// line, and a UTF-8 byte-order mark at the start is skipped. Reading goes only
-// as far as the line asked for needs (for a line that ends in CR, one byte
-// further, to tell CR LF), so a caller that stops early has read little. A
+// line, and a UTF-8 byte-order mark at the start is skipped. A read comes
+// only when the bytes in the buffer hold no whole line (for a line that ends
+// in CR, the byte after it too, to tell CR LF), so a caller that stops early
+// has read little. A
 // line longer than kLongLine is handed over as its first kLongLine bytes and
 // a summary of the rest, so that memory stays bounded however long it is.
 #include <cstddef>
