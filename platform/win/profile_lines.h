@@ -4,9 +4,9 @@
 // line, and a UTF-8 byte-order mark at the start is skipped. A read comes
 // only when the bytes in the buffer hold no whole line (for a line that ends
 // in CR, the byte after it too, to tell CR LF), so a caller that stops early
-// has read little. A
-// line longer than kLongLine is handed over as its first kLongLine bytes and
-// a summary of the rest, so that memory stays bounded however long it is.
+// has read little. A line longer than kLongLine is handed over as its first
+// kLongLine bytes and a summary of the rest, so that memory stays bounded
+// however long it is.
 #include <cstddef>
 #include <functional>
 #include <memory>
