@@ -249,7 +249,8 @@ class X11Backend final : public Backend {
     if (!shapes_) return;
     ClearShape(display_.get(), w.xid);
     Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
-    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) * w.area.Height());
+    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
+                          static_cast<std::size_t>(w.area.Height()));
     if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
   }
 

@@ -97,9 +97,9 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x) {
-      const std::uint32_t expected = dirty.Contains({x, y}) ? second[y * wide.width + x]
-                                                            : first[y * size.width + x];
-      ASSERT_EQ(seen[y * size.width + x], expected) << "at " << x << "," << y;
+      const std::uint32_t expected = dirty.Contains({x, y}) ? second[PixelIndex(wide.width, x, y)]
+                                                            : first[PixelIndex(size.width, x, y)];
+      ASSERT_EQ(seen[PixelIndex(size.width, x, y)], expected) << "at " << x << "," << y;
     }
 
   // Partly off the screen: the part on it, the rest left as it was.
