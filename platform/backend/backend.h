@@ -47,7 +47,7 @@ enum class EventType {
   MouseMove,
   ButtonDown,
   ButtonUp,
-  Paint,  // part of the window was exposed; Present it again
+  Paint,  // the window was exposed; Present it again
   CloseRequest,
   FocusGained,
   FocusLost,
@@ -67,7 +67,6 @@ struct Event {
   Point pos = {};          // pointer, client coordinates
   Point screen = {};       // pointer, screen coordinates
   int button = 0;          // 1 left, 2 middle, 3 right
-  Rect area = {};          // Paint: the client part to present again
 };
 
 class Backend {
@@ -90,10 +89,10 @@ class Backend {
   virtual void SetBounds(WindowId window, Rect client) = 0;
   virtual void SetTitle(WindowId window, std::string_view title) = 0;
 
-  // Copies the `dirty` part of the composed client area to the window in one
-  // step, so nothing half-drawn is ever seen.
-  virtual void Present(WindowId window, const PixelView& whole_client,
-                       Rect dirty) = 0;
+  // Copies the composed client area to the window in one step, so nothing
+  // half-drawn is ever seen; what lies outside the window or the picture is
+  // left alone.
+  virtual void Present(WindowId window, const PixelView& whole_client) = 0;
   // What the screen shows in `area` now, into `out` of Width() * Height()
   // pixels: the part of `area` on the screen goes to its place, the rest of
   // `out` stays as it was. False when no part of `area` is on the screen.

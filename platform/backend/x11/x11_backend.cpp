@@ -162,12 +162,10 @@ class X11Backend final : public Backend {
     }
   }
 
-  void Present(WindowId id, const PixelView& whole_client,
-               Rect dirty) override {
+  void Present(WindowId id, const PixelView& whole_client) override {
     XWindow* w = Find(id);
     if (!w) return;
-    const Rect area =
-        Intersect(dirty, RectAt({}, {whole_client.width, whole_client.height}));
+    const Rect area = RectAt({}, {whole_client.width, whole_client.height});
     if (area.IsEmpty()) return;
     if (w->backdrop)
       ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
@@ -343,8 +341,6 @@ class X11Backend final : public Backend {
       case Expose:
         FocusOnceViewable(*w);
         event.type = EventType::Paint;
-        event.area = RectAt(Where(e.xexpose.x, e.xexpose.y),
-                            {e.xexpose.width, e.xexpose.height});
         return event;
       case ClientMessage:
         if (e.xclient.message_type != atoms_[kWmProtocols] ||

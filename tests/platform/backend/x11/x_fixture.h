@@ -106,8 +106,7 @@ class OnXServer : public testing::Test {
   }
   void Present(backend::WindowId w) {
     const auto& [size, pixels] = pictures_.at(w);
-    backend_->Present(w, {pixels.data(), size.width, size.height, size.width},
-                      backend::RectAt({}, size));
+    backend_->Present(w, {pixels.data(), size.width, size.height, size.width});
   }
 
   // A round trip on the backend's connection: once it returns, the server
