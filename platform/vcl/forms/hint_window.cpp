@@ -30,7 +30,6 @@ void THintWindow::SetCaption(std::string caption) {
 
 void THintWindow::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_DISABLED | WS_BORDER;
-  params.WindowClassStyle |= CS_SAVEBITS;
 }
 
 backend::WindowOptions THintWindow::Options() {
