@@ -32,7 +32,7 @@ template <bool kWindowManager>
 class OnXServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (XServer::Installed()) server_ = XServer::Start(kWindowManager, start_error_);
+    if (XServer::Installed()) server_ = XServer::Start({.window_manager = kWindowManager}, start_error_);
   }
   static void TearDownTestSuite() { server_.reset(); }
 
