@@ -97,6 +97,11 @@ class Backend {
   // pixels: the part of `area` on the screen goes to its place, the rest of
   // `out` stays as it was. False when no part of `area` is on the screen.
   virtual bool CaptureScreen(Rect area, std::uint32_t* out) = 0;
+  // The same for the client area of `popup`, which a program composes its
+  // popup over. Taken while the popup is hidden, it is also what the backend
+  // keeps as lying beneath the popup at its next showing (unless it moves
+  // first), so the screen is read once per showing.
+  virtual bool CaptureBeneath(WindowId popup, std::uint32_t* out) = 0;
   virtual Point CursorPos() = 0;
 
   virtual std::optional<Event> PollEvent() = 0;

@@ -29,6 +29,9 @@ class ScaledBackend final : public Backend {
   }
   void Present(WindowId window, const PixelView& whole_client) override;
   bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  bool CaptureBeneath(WindowId popup, std::uint32_t* out) override {
+    return device_.CaptureBeneath(popup, out);
+  }
   Point CursorPos() override;
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }

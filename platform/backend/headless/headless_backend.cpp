@@ -198,6 +198,11 @@ bool HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   return true;
 }
 
+bool HeadlessBackend::CaptureBeneath(WindowId popup, std::uint32_t* out) {
+  const Window* w = Find(popup);
+  return w && CaptureScreen(w->options.bounds, out);
+}
+
 std::optional<Event> HeadlessBackend::PollEvent() {
   if (events_.empty()) return std::nullopt;
   Event e = std::move(events_.front());

@@ -65,6 +65,7 @@ class HeadlessBackend : public Backend {
   void SetTitle(WindowId window, std::string_view title) override;
   void Present(WindowId window, const PixelView& whole_client) override;
   bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  bool CaptureBeneath(WindowId popup, std::uint32_t* out) override;
   Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;

@@ -57,8 +57,7 @@ void THintWindow::BeforeShowing() {
   // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
   pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color), pixels.Scale());
-  Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
-                                       pixels.Row(0));
+  Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
   Perform(WM_ERASEBKGND);
 }
 
