@@ -1,6 +1,5 @@
 #include "platform/rtl/graphemes.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/backend/text/code_points.h"

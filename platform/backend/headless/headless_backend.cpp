@@ -1,7 +1,6 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "platform/backend/png/png_writer.h"
