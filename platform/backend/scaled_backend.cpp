@@ -57,7 +57,7 @@ void ScaledBackend::Present(WindowId window, const PixelView& whole_client) {
   device_.Present(window, whole_client);
 }
 
-bool ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
+rtl::Result<> ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   return device_.CaptureScreen(ToDevice(area), out);
 }
 

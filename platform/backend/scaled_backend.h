@@ -28,8 +28,8 @@ class ScaledBackend final : public Backend {
     device_.SetTitle(window, title);
   }
   void Present(WindowId window, const PixelView& whole_client) override;
-  bool CaptureScreen(Rect area, std::uint32_t* out) override;
-  bool CaptureBeneath(WindowId popup, std::uint32_t* out) override {
+  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override {
     return device_.CaptureBeneath(popup, out);
   }
   Point CursorPos() override;

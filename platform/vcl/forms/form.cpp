@@ -1,10 +1,10 @@
 #include "platform/vcl/forms/form.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/backend/virtual_keys.h"
+#include "platform/rtl/program_error.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls/label.h"
@@ -31,8 +31,9 @@ std::optional<TMethod> TForm::FindMethod(std::string_view name) const {
 }
 
 void TForm::Load(std::string_view text, const std::function<void()>& bind_components) {
-  if (const std::optional<std::string> error = ReadForm(*this, text))
-    throw std::runtime_error("form " + Name() + ": " + *error);
+  // The descriptions are compiled in: one that does not read is the program's mistake.
+  if (const rtl::Result<> read = ReadForm(*this, text); !read)
+    throw rtl::ProgramError("form " + Name() + ": " + read.error().text);
   bind_components();
   if (OnCreate) OnCreate(this);
 }
@@ -131,7 +132,8 @@ void TForm::Close() {
   if (action == TCloseAction::caNone) return;
   const bool main = Application->MainForm() == this;
   if (!main && action == TCloseAction::caMinimize)
-    throw std::logic_error("form " + Name() + ": closing by minimizing (caMinimize) is not supported");
+    throw rtl::ProgramError("form " + Name() +
+                            ": closing by minimizing (caMinimize) is not supported");
   Hide();
   if (main)
     Application->Terminate();

@@ -57,7 +57,7 @@ void THintWindow::BeforeShowing() {
   // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
   pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color), pixels.Scale());
-  Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
+  (void)Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
   Perform(WM_ERASEBKGND);
 }
 

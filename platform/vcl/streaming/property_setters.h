@@ -11,23 +11,24 @@
 
 namespace vcl::setters {
 
-std::optional<std::string> Expect(const PropertyValue& value, PropertyValue::Kind kind);
+// Fails unless `value` is of `kind`.
+rtl::Result<> Expect(const PropertyValue& value, PropertyValue::Kind kind);
 
 template <class T, class F>
 PropertySetter Number(F set) {
-  return [set](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Number)) return error;
+  return [set](TComponent& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Number); !kind) return kind;
     set(static_cast<T&>(c), v.number);
-    return std::nullopt;
+    return {};
   };
 }
 
 template <class T, class F>
 PropertySetter Text(F set) {
-  return [set](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+  return [set](TComponent& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
     set(static_cast<T&>(c), v.text);
-    return std::nullopt;
+    return {};
   };
 }
 
@@ -36,14 +37,14 @@ template <class T, class E, class F>
 PropertySetter Choice(std::initializer_list<std::pair<const char*, E>> choices, F set) {
   std::vector<std::pair<std::string, E>> list(choices.begin(), choices.end());
   return [list, set](TComponent& c, const PropertyValue& v,
-                     TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+                     TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     for (const auto& [name, choice] : list)
       if (name == v.text) {
         set(static_cast<T&>(c), choice);
-        return std::nullopt;
+        return {};
       }
-    return "unknown value " + v.text;
+    return rtl::Error{"unknown value " + v.text};
   };
 }
 
@@ -57,17 +58,17 @@ template <class T, class F>
 PropertySetter Flags(std::initializer_list<std::pair<const char*, unsigned>> flags, F set) {
   std::vector<std::pair<std::string, unsigned>> list(flags.begin(), flags.end());
   return [list, set](TComponent& c, const PropertyValue& v,
-                     TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Set)) return error;
+                     TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Set); !kind) return kind;
     unsigned bits = 0;
     for (const std::string& name : v.names) {
       bool known = false;
       for (const auto& [flag, bit] : list)
         if (flag == name) bits |= bit, known = true;
-      if (!known) return "unknown flag " + name;
+      if (!known) return rtl::Error{"unknown flag " + name};
     }
     set(static_cast<T&>(c), bits);
-    return std::nullopt;
+    return {};
   };
 }
 
@@ -75,14 +76,14 @@ PropertySetter Flags(std::initializer_list<std::pair<const char*, unsigned>> fla
 template <class T, class Event>
 PropertySetter Handler(Event T::*event) {
   return [event](TComponent& c, const PropertyValue& v,
-                 TForm& root) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+                 TForm& root) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     const std::optional<TMethod> method = root.FindMethod(v.text);
-    if (!method) return "no handler " + v.text;
+    if (!method) return rtl::Error{"no handler " + v.text};
     const Event* handler = std::get_if<Event>(&*method);
-    if (!handler) return "handler " + v.text + " does not fit the event";
+    if (!handler) return rtl::Error{"handler " + v.text + " does not fit the event"};
     static_cast<T&>(c).*event = *handler;
-    return std::nullopt;
+    return {};
   };
 }
 

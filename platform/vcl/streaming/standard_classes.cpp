@@ -34,18 +34,18 @@ PropertySetter Colour(F set) {
       {"clWhite", clWhite},     {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
       {"clWindowText", clWindowText}, {"clWindowFrame", clWindowFrame},
   };
-  return [set](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
+  return [set](TComponent& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
     if (v.kind == PropertyValue::Kind::Number) {
       set(static_cast<T&>(c), TColor(v.number));
-      return std::nullopt;
+      return {};
     }
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     for (const auto& [name, colour] : kNames)
       if (v.text == name) {
         set(static_cast<T&>(c), colour);
-        return std::nullopt;
+        return {};
       }
-    return "unknown colour " + v.text;
+    return rtl::Error{"unknown colour " + v.text};
   };
 }
 
@@ -136,12 +136,12 @@ ClassInfo Image() {
   p["AutoSize"] = Bool<TImage>([](TImage& c, bool b) { c.SetAutoSize(b); });
   p["Center"] = Bool<TImage>([](TImage& c, bool b) { c.Center = b; });
   p["OnClick"] = Handler(&TImage::OnClick);
-  p["Picture"] = [](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
+  p["Picture"] = [](TComponent& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
     const std::optional<IndexedImage> picture = Pictures() ? Pictures()(v.text) : std::nullopt;
-    if (!picture) return "no picture " + v.text;
+    if (!picture) return rtl::Error{"no picture " + v.text};
     static_cast<TImage&>(c).Picture().LoadFromIndexed(*picture);
-    return std::nullopt;
+    return {};
   };
   return info;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/controls/label.h"
@@ -35,8 +36,17 @@ class TTestForm : public TForm {
     DefineMethod("Created", TNotifyEvent([this](TObject*) { ++created; }));
     DefineMethod("KeyPressed", TKeyEvent([](TObject*, Word&, TShiftState) {}));
   }
+  using TForm::Bound;
+  using TForm::Load;
   int created = 0;
 };
+
+// Reads `text` onto `form`; a failure shows what the reader said.
+::testing::AssertionResult Reads(TForm& form, std::string_view text) {
+  const rtl::Result<> read = ReadForm(form, text);
+  if (read) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << read.error().text;
+}
 
 class FormReader : public ::testing::Test {
  protected:
@@ -45,14 +55,13 @@ class FormReader : public ::testing::Test {
 };
 
 TEST_F(FormReader, PropertiesArriveInTheirStoredOrder) {
-  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
-                           "  object R: TRecorder\n"
-                           "    Second = 2\n"
-                           "    First = 'a''b'\n"
-                           "    Second = -7\n"
-                           "  end\n"
-                           "end\n"),
-            std::nullopt);
+  ASSERT_TRUE(Reads(form, "object F: TTestForm\n"
+                        "  object R: TRecorder\n"
+                        "    Second = 2\n"
+                        "    First = 'a''b'\n"
+                        "    Second = -7\n"
+                        "  end\n"
+                        "end\n"));
   auto* recorder = dynamic_cast<TRecorder*>(form.FindComponent("r"));
   ASSERT_NE(recorder, nullptr);
   EXPECT_EQ(recorder->log, (std::vector<std::string>{"Second=2", "First=a'b", "Second=-7"}));
@@ -60,21 +69,20 @@ TEST_F(FormReader, PropertiesArriveInTheirStoredOrder) {
 }
 
 TEST_F(FormReader, NestedControlsAreOwnedByTheFormAndPlacedInTheirHolder) {
-  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
-                           "  ClientWidth = 410\n"
-                           "  OnCreate = Created\n"
-                           "  BorderIcons = [biSystemMenu]\n"
-                           "  object P: TPanel\n"
-                           "    Align = alClient\n"
-                           "    object L: TLabel\n"
-                           "      Left = 3\n"
-                           "      Caption = 'hi'\n"
-                           "    end\n"
-                           "  end\n"
-                           "  object R: TRecorder\n"
-                           "  end\n"
-                           "end\n"),
-            std::nullopt);
+  ASSERT_TRUE(Reads(form, "object F: TTestForm\n"
+                        "  ClientWidth = 410\n"
+                        "  OnCreate = Created\n"
+                        "  BorderIcons = [biSystemMenu]\n"
+                        "  object P: TPanel\n"
+                        "    Align = alClient\n"
+                        "    object L: TLabel\n"
+                        "      Left = 3\n"
+                        "      Caption = 'hi'\n"
+                        "    end\n"
+                        "  end\n"
+                        "  object R: TRecorder\n"
+                        "  end\n"
+                        "end\n"));
   auto* panel = dynamic_cast<TPanel*>(form.FindComponent("P"));
   auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
   ASSERT_TRUE(panel && label);
@@ -109,8 +117,32 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
   };
   for (const Case& c : cases) {
     TTestForm fresh(nullptr);
-    EXPECT_EQ(ReadForm(fresh, c.text), std::optional<std::string>(c.error)) << c.text;
+    const rtl::Result<> read = ReadForm(fresh, c.text);
+    ASSERT_FALSE(read) << c.text;
+    EXPECT_EQ(read.error().text, c.error) << c.text;
   }
+}
+
+// The descriptions are compiled in, so one that does not read, or lacks a
+// component the form class needs, is the program's mistake: thrown, with
+// the form and the line named, before OnCreate runs.
+TEST_F(FormReader, ABrokenDescriptionIsAProgramError) {
+  const auto load = [](std::string_view text, const char* component) {
+    TTestForm fresh(nullptr);
+    try {
+      fresh.Load(text, [&] { fresh.Bound<TLabel>(component); });
+    } catch (const rtl::ProgramError& mistake) {
+      EXPECT_EQ(fresh.created, 0);
+      return std::string(mistake.what());
+    }
+    return "loaded, created " + std::to_string(fresh.created);
+  };
+  EXPECT_EQ(
+      load("object F: TTestForm\n  OnCreate = Created\n  object L: TLabel\n  end\nend\n", "L"),
+      "loaded, created 1");
+  EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\n  Colour = 1\nend\n", "L"),
+            "form F: line 3: TForm has no property Colour");
+  EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\nend\n", "L"), "form F has no L");
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ TEST_F(X11Backend, WithoutAServerThereIsNoBackendButAReason) {
   for (const char* display : {static_cast<const char*>(nullptr), "", ":4711"}) {
     SCOPED_TRACE(display ? display : "(unset)");
     const ScopedEnv env("DISPLAY", display);
-    std::string error;
-    EXPECT_EQ(CreateX11Backend(error), nullptr);
+    const rtl::Result<std::unique_ptr<Backend>> opened = CreateX11Backend();
+    ASSERT_FALSE(opened);
+    const std::string& error = opened.error().text;
     EXPECT_NE(error, "");
     EXPECT_EQ(error.find('\n'), std::string::npos);
     if (display && *display) {

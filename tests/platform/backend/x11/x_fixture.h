@@ -39,9 +39,9 @@ class OnXServer : public testing::Test {
   void SetUp() override {
     if (!XServer::Installed()) GTEST_SKIP() << "Xvfb is not on PATH";
     ASSERT_TRUE(server_) << start_error_;
-    std::string error;
-    backend_ = backend::CreateX11Backend(error);
-    ASSERT_TRUE(backend_) << error;
+    rtl::Result<std::unique_ptr<backend::Backend>> opened = backend::CreateX11Backend();
+    ASSERT_TRUE(opened) << opened.error().text;
+    backend_ = std::move(*opened);
     probe_ = std::make_unique<XProbe>();
     ASSERT_TRUE(probe_->display());
   }
