@@ -2,12 +2,10 @@
 
 #include <array>
 
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 namespace rtl {
 namespace {
-
-using backend::text::CodeRange;
 
 // Combining marks and spacing marks outside the Indic blocks, sorted.
 constexpr std::array kExtenders = {
@@ -37,7 +35,7 @@ constexpr std::array kExtenders = {
     CodeRange{0xFF9E, 0xFF9F},   CodeRange{0x1F3FB, 0x1F3FF}, CodeRange{0xE0020, 0xE007F},
     CodeRange{0xE0100, 0xE01EF},
 };
-static_assert(backend::text::AreSortedRanges(kExtenders));
+static_assert(AreSortedRanges(kExtenders));
 
 // The nine Indic blocks from Devanagari to Malayalam share one layout: the
 // signs before the letters, the vowel signs and virama after them.
@@ -56,7 +54,7 @@ constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 bool IsClusterExtender(char32_t code) {
   if (IsIndicSign(code)) return true;
-  return backend::text::InRanges(kExtenders, code);
+  return InRanges(kExtenders, code);
 }
 
 bool IsClusterBoundary(std::u32string_view codes, std::size_t i) {

@@ -1,12 +1,12 @@
 #include "platform/rtl/utf8.h"
 
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 namespace rtl {
 
 std::size_t ValidUtf8Prefix(std::string_view text) {
   std::size_t i = 0;
-  while (const std::size_t length = backend::text::Utf8SequenceLength(text.substr(i))) i += length;
+  while (const std::size_t length = Utf8SequenceLength(text.substr(i))) i += length;
   return i;
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/backend/loaded_library.h"
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 namespace backend::text {
 namespace {
@@ -15,11 +15,11 @@ namespace {
 // start a right-to-left stretch. Text with none of them reads left to right
 // throughout, whatever the algorithm would make of its neutrals.
 constexpr std::array kRightToLeft = {
-    CodeRange{0x0590, 0x08FF},   CodeRange{0x200F, 0x200F},   CodeRange{0x202B, 0x202B},
-    CodeRange{0x202E, 0x202E},   CodeRange{0x2067, 0x2067},   CodeRange{0xFB1D, 0xFDFF},
-    CodeRange{0xFE70, 0xFEFF},   CodeRange{0x10800, 0x10FFF}, CodeRange{0x1E800, 0x1EFFF},
+    rtl::CodeRange{0x0590, 0x08FF},   rtl::CodeRange{0x200F, 0x200F},   rtl::CodeRange{0x202B, 0x202B},
+    rtl::CodeRange{0x202E, 0x202E},   rtl::CodeRange{0x2067, 0x2067},   rtl::CodeRange{0xFB1D, 0xFDFF},
+    rtl::CodeRange{0xFE70, 0xFEFF},   rtl::CodeRange{0x10800, 0x10FFF}, rtl::CodeRange{0x1E800, 0x1EFFF},
 };
-static_assert(backend::text::AreSortedRanges(kRightToLeft));
+static_assert(rtl::AreSortedRanges(kRightToLeft));
 
 // FriBidi is loaded on the first paragraph that holds right-to-left text, so
 // that a start showing none does not map it.
@@ -45,7 +45,7 @@ Library Load() {
 
 bool HasRightToLeft(std::u32string_view text) {
   return std::any_of(text.begin(), text.end(),
-                     [](char32_t code) { return InRanges(kRightToLeft, code); });
+                     [](char32_t code) { return rtl::InRanges(kRightToLeft, code); });
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {

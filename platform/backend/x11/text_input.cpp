@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 namespace backend::x11 {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::string Latin1ToUtf8(const char* bytes, int count) {
   std::u32string codes;
   for (int i = 0; i < count; ++i) codes += static_cast<unsigned char>(bytes[i]);
-  return backend::text::ToUtf8(codes);
+  return rtl::ToUtf8(codes);
 }
 
 }  // namespace

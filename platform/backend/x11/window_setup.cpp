@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 namespace backend::x11 {
 namespace {
@@ -44,7 +44,7 @@ void SetText(Display* display, Window window, Atom property, Atom type,
 // The UTF-8 text in Latin-1; nothing when it holds a character beyond it
 // (or is not UTF-8).
 std::optional<std::string> Latin1(std::string_view utf8) {
-  const std::optional<std::u32string> codes = backend::text::FromUtf8(utf8);
+  const std::optional<std::u32string> codes = rtl::FromUtf8(utf8);
   if (!codes) return {};
   std::string text;
   for (const char32_t code : *codes) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backend/text/bidi.h"
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 #include "platform/rtl/graphemes.h"
 
 namespace vcl::text {
@@ -17,7 +17,7 @@ constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-using backend::text::CodeRange;
+using rtl::CodeRange;
 
 // The scripts whose letters take their shape from their neighbours or
 // combine into clusters, and flags: their runs are shaped. Latin, Greek,
@@ -39,11 +39,11 @@ constexpr std::array kShapedScripts = {
     CodeRange{0x11000, 0x11FFF}, // historic Brahmic scripts
     CodeRange{0x1F1E6, 0x1F1FF}, // regional indicators, paired into flags
 };
-static_assert(backend::text::AreSortedRanges(kShapedScripts));
+static_assert(rtl::AreSortedRanges(kShapedScripts));
 
 bool NeedsShaping(char32_t code) {
   if (rtl::IsClusterExtender(code)) return true;
-  return backend::text::InRanges(kShapedScripts, code);
+  return rtl::InRanges(kShapedScripts, code);
 }
 
 constexpr char32_t kTextSelector = 0xFE0E, kEmojiSelector = 0xFE0F;

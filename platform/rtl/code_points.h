@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace backend::text {
+namespace rtl {
 
 // A block of code points, `first` to `last` inclusive, in the tables of
 // scripts and marks that the text routine consults.
@@ -49,4 +49,4 @@ std::u32string FromWindows1252(std::string_view bytes);
 // `codes` are Unicode scalar values (no surrogates, none above U+10FFFF).
 std::string ToUtf8(std::u32string_view codes);
 
-}  // namespace backend::text
+}  // namespace rtl

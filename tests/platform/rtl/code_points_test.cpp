@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
-namespace backend::text {
+namespace rtl {
 namespace {
 
 // Each length's first and last code point, both ways.
@@ -37,4 +37,4 @@ TEST(CodePoints, FromUtf8RefusesTheWholeTextForOneBadSequence) {
 }
 
 }  // namespace
-}  // namespace backend::text
+}  // namespace rtl

@@ -1,8 +1,8 @@
-#include "platform/backend/text/code_points.h"
+#include "platform/rtl/code_points.h"
 
 #include <array>
 
-namespace backend::text {
+namespace rtl {
 namespace {
 
 // Bytes 0x80..0x9F of Windows-1252; every other byte is its Latin-1 code point.
@@ -85,4 +85,4 @@ std::string ToUtf8(std::u32string_view codes) {
   return text;
 }
 
-}  // namespace backend::text
+}  // namespace rtl
