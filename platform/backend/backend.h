@@ -2,7 +2,7 @@
 // The one seam between the class library and the display: windows that show
 // pixels the program composed itself, and the input they receive. Texts are
 // UTF-8; pixels are 0x00RRGGBB, row by row. Positions and sizes are logical
-// pixels; blocks of pixels (PixelView, CaptureScreen's `out`) are device
+// pixels; blocks of pixels (PixelView, the captures' `out`) are device
 // pixels, Scale() of them each way per logical pixel (device_scale.h).
 #include <poll.h>
 
