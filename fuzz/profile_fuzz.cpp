@@ -83,7 +83,7 @@ class UpdatedFile {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     Check(fd >= 0);
     char chunk[4096];
-    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
     ::close(fd);
     return bytes;
   }

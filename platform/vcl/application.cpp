@@ -67,7 +67,8 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       // As the system marks a repeat: bit 30, the key was down before.
       const LPARAM state = event.repeat ? kKeyWasDown : 0;
       if (event.vk != 0) out.push_back({m.hwnd, WM_KEYDOWN, WPARAM(event.vk), state, m.shift});
-      for (unsigned char c : event.text) out.push_back({m.hwnd, WM_CHAR, c, 0, m.shift});
+      for (const char c : event.text)
+        out.push_back({m.hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0, m.shift});
       if (const int code = ControlCharacter(event.vk); code && !(m.shift & (ssCtrl | ssAlt)))
         out.push_back({m.hwnd, WM_CHAR, WPARAM(code), 0, m.shift});
       return out;

@@ -192,7 +192,8 @@ class X11Backend final : public Backend {
     rtl::Result<> captured = CaptureScreen(w->client, out);
     if (captured && w->kind == WindowKind::Popup && !w->shown && shapes_) {
       Backdrop beneath{{w->client.Width(), w->client.Height()}, {}};
-      beneath.pixels.assign(out, out + static_cast<std::size_t>(w->client.Width()) * w->client.Height());
+      beneath.pixels.assign(out, out + static_cast<std::size_t>(w->client.Width()) *
+                                           static_cast<std::size_t>(w->client.Height()));
       w->backdrop = std::move(beneath);
     }
     return captured;
@@ -264,7 +265,8 @@ class X11Backend final : public Backend {
     ClearShape(display_.get(), w.xid);
     if (w.backdrop) return;
     Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
-    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) * w.area.Height());
+    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
+                          static_cast<std::size_t>(w.area.Height()));
     if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
   }
 

@@ -16,8 +16,10 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::LoadFromIndexed(const IndexedImage& image) {
   PixelBuffer pixels(image.width, image.height, 0);
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(image.width) + std::size_t(x);
+      pixels.Set(x, y, image.palette[image.indices[at] & 15]);
+    }
   pixels_ = std::move(pixels);
   canvas_.reset();
 }

@@ -369,7 +369,7 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
 // so a data file whose name is as long as the system allows is written too.
 TEST(ProfileFile, FileNamesUpToTheSystemsLimitAreWritten) {
   TempFolder dir;
-  for (const std::size_t length : {250, 251, 255}) {
+  for (const std::size_t length : {250u, 251u, 255u}) {
     const std::string file = dir.File(std::string(length, 'n'));
     EXPECT_TRUE(Set(file, "r", "2")) << length;
     EXPECT_TRUE(Set(file, "r", "3")) << length;

@@ -96,7 +96,8 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x)
-      ASSERT_EQ(seen[y * size.width + x], second[y * wide.width + x]) << "at " << x << "," << y;
+      ASSERT_EQ(seen[PixelIndex(size.width, x, y)], second[PixelIndex(wide.width, x, y)])
+          << "at " << x << "," << y;
 
   // Partly off the screen: the part on it, the rest left as it was.
   constexpr std::uint32_t kUntouched = 0xABCDEF;

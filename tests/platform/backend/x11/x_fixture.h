@@ -18,6 +18,15 @@
 
 namespace x11_test {
 
+// The pixels of a picture of `size`, and where (x, y) is among them when
+// rows are `stride` pixels long.
+inline std::size_t PixelCount(backend::Size size) {
+  return std::size_t(size.width) * std::size_t(size.height);
+}
+inline std::size_t PixelIndex(int stride, int x, int y) {
+  return std::size_t(y) * std::size_t(stride) + std::size_t(x);
+}
+
 // Distinct colours all over the 24 bits, different for every call's `seed`.
 inline std::vector<std::uint32_t> Pattern(backend::Size size, std::uint32_t seed) {
   std::vector<std::uint32_t> pixels;
@@ -99,7 +108,7 @@ class OnXServer : public testing::Test {
     Present(w);
   }
   void Fill(backend::WindowId w, backend::Size size, std::uint32_t colour) {
-    Draw(w, size, std::vector<std::uint32_t>(size.width * size.height, colour));
+    Draw(w, size, std::vector<std::uint32_t>(PixelCount(size), colour));
   }
   void Repaint(const backend::Event& e) {
     if (e.type == backend::EventType::Paint && pictures_.count(e.window)) Present(e.window);
