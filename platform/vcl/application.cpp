@@ -117,7 +117,7 @@ void TApplication::SetShowHint(bool show) {
   show_hint_ = show;
   if (show) {
     hint_window_ = HintWindowClass(this);
-    hint_window_->Color = HintColor;
+    hint_window_->SetColor(HintColor);
   } else {
     CancelHint();
     delete hint_window_;
@@ -185,7 +185,7 @@ void TApplication::ShowHintFor(TControl* control) {
   bool can_show = true;
   if (OnShowHint) OnShowHint(text, can_show, info);
   if (!can_show || text.empty()) return;
-  hint_window_->Color = info.HintColor;
+  hint_window_->SetColor(info.HintColor);
   TRect rect{0, 0, info.HintMaxWidth, 0};
   hint_window_->Canvas().DrawText(text, rect, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   rect = Offset(rect, info.HintPos.X, info.HintPos.Y);

@@ -15,6 +15,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TFormBorderStyle { bsNone, bsSingle, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1u << 0, biMinimize = 1u << 1, biMaximize = 1u << 2 };
 using TBorderIcons = unsigned;
@@ -111,5 +113,8 @@ class TForm : public TTopLevelWindow {
   TControl* active_control_ = nullptr;
   TControl* mouse_capture_ = nullptr;
 };
+
+// The stored properties of a form, for the description read onto it.
+ClassInfo FormClass();
 
 }  // namespace vcl

@@ -32,7 +32,7 @@ using PropertySetter =
 struct ClassInfo {
   std::string name{};
   std::string parent{};  // empty for none
-  std::function<TComponent*(TComponent* owner)> create{};  // empty for forms
+  std::function<TComponent*(TComponent* owner)> create{};  // empty: never made by name
   std::map<std::string, PropertySetter, std::less<>> properties{};
 };
 

@@ -20,14 +20,19 @@ class TRecorder : public TComponent {
   std::vector<std::string> log;
 };
 
-void RegisterRecorder() {
+void RegisterTestClasses() {
   using namespace setters;
-  ClassInfo info{.name = "TRecorder", .create = [](TComponent* o) { return new TRecorder(o); }};
-  info.properties["First"] = Text<TRecorder>(
-      [](TRecorder& r, const std::string& s) { r.log.push_back("First=" + s); });
-  info.properties["Second"] =
-      Number<TRecorder>([](TRecorder& r, long long n) { r.log.push_back("Second=" + std::to_string(n)); });
-  RegisterClass(std::move(info));
+  RegisterClass(ClassOf<TRecorder>("TRecorder")
+                    .Creatable()
+                    .Property("First", Text<TRecorder>([](TRecorder& r, const std::string& s) {
+                                r.log.push_back("First=" + s);
+                              }))
+                    .Property("Second", Number<TRecorder>([](TRecorder& r, long long n) {
+                                r.log.push_back("Second=" + std::to_string(n));
+                              })));
+  // A broken class description: it claims a shape's properties for
+  // something that is not one.
+  RegisterClass(ClassOf<TRecorder>("TMislabelled", "TShape").Creatable());
 }
 
 class TTestForm : public TForm {
@@ -50,7 +55,7 @@ class TTestForm : public TForm {
 
 class FormReader : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterRecorder(); }
+  void SetUp() override { RegisterTestClasses(); }
   TTestForm form{nullptr};
 };
 
@@ -105,8 +110,10 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
   const Case cases[] = {
       {"object F: TTestForm\n  object X: TNothing\n  end\nend\n", "line 2: unknown class TNothing"},
       {"object F: TTestForm\n  Colour = clRed\nend\n", "line 2: TForm has no property Colour"},
-      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n", "line 2: ClientWidth: expected a number"},
-      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n", "line 2: BorderStyle: unknown value bsRound"},
+      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n",
+       "line 2: ClientWidth: expected a number"},
+      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n",
+       "line 2: BorderStyle: unknown value bsRound"},
       {"object F: TTestForm\n  OnCreate = Missing\nend\n", "line 2: OnCreate: no handler Missing"},
       {"object F: TTestForm\n  OnCreate = KeyPressed\nend\n",
        "line 2: OnCreate: handler KeyPressed does not fit the event"},
@@ -114,6 +121,8 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
       {"object F: TTestForm\n  Left = 1\n", "line 2: missing 'end'"},
       {"object F TTestForm\nend\n", "line 1: expected 'object Name: TClass'"},
       {"object F: TTestForm\nend\nend\n", "line 3: text after the last 'end'"},
+      {"object F: TTestForm\n  object M: TMislabelled\n    Pen.Color = clRed\n  end\nend\n",
+       "line 3: Pen.Color: M is not a TShape"},
   };
   for (const Case& c : cases) {
     TTestForm fresh(nullptr);
