@@ -3,6 +3,7 @@
 // fallback faces found for the characters those lack.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -74,6 +75,19 @@ class Registry {
     return fallback_fonts_.emplace(sized, std::move(font)).first->second.get();
   }
 
+  // See PrepareInBackground.
+  void RunInBackground(std::function<void()> work) {
+    AwaitBackground();
+    background_ = std::async(std::launch::async, [work = std::move(work)] {
+      in_background = true;
+      work();
+    });
+  }
+
+  void AwaitBackground() {
+    if (!in_background && background_.valid()) background_.get();
+  }
+
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
@@ -137,10 +151,24 @@ class Registry {
   // Declared last: their faces are released before the library.
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
   std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<Font>> fallback_fonts_;
+  // Last, so that a layout still running at the end is waited for before
+  // the fonts it uses are released. Started and awaited by the program's
+  // own thread alone.
+  std::future<void> background_;
+  static thread_local bool in_background;
 };
+
+thread_local bool Registry::in_background = false;
 
 Registry& TheRegistry() {
   static Registry registry;
+  return registry;
+}
+
+// The registry once no layout runs in the background on another thread.
+Registry& ReadyRegistry() {
+  Registry& registry = TheRegistry();
+  registry.AwaitBackground();
   return registry;
 }
 
@@ -148,18 +176,22 @@ Registry& TheRegistry() {
 
 void PrepareFonts() { TheRegistry(); }
 
+void PrepareInBackground(std::function<void()> work) {
+  TheRegistry().RunInBackground(std::move(work));
+}
+
 void SetRenderingPreferences(const RenderingPreferences& preferences) {
-  TheRegistry().SetPreferences(preferences);
+  ReadyRegistry().SetPreferences(preferences);
 }
 
 void PrepareFallbackFonts(const Font::Face& face, const std::vector<FallbackKey>& keys) {
-  TheRegistry().PrepareFallbacks(face, keys);
+  ReadyRegistry().PrepareFallbacks(face, keys);
 }
 
 const Font* FallbackFont(const Font::Face& face, FallbackKey key) {
-  return TheRegistry().Fallback(face, key);
+  return ReadyRegistry().Fallback(face, key);
 }
 
-const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }
+const Font* FindFont(const FontRequest& request) { return ReadyRegistry().Find(request); }
 
 }  // namespace backend::fonts

@@ -33,14 +33,30 @@ unsigned TLabel::Format() const {
   return format;
 }
 
-void TLabel::AdjustBounds() {
-  if (!auto_size_) return;
+namespace {
+
+// The extent of `text` in `font` laid out `width` wide (0: one line per paragraph).
+TRect Measure(const TFont& font, const std::string& text, int width, unsigned format) {
   PixelBuffer none(0, 0, 0);
   TCanvas measure(none);
-  measure.Font = Font;
-  TRect rect{0, 0, WordWrap ? Width() : 0, 0};
-  measure.DrawText(caption_.empty() ? " " : caption_, rect, Format() | DT_CALCRECT);
+  measure.Font = font;
+  TRect rect{0, 0, width, 0};
+  measure.DrawText(text, rect, format | DT_CALCRECT);
+  return rect;
+}
+
+}  // namespace
+
+void TLabel::AdjustBounds() {
+  if (!auto_size_) return;
+  const TRect rect = Measure(Font, caption_.empty() ? " " : caption_, WordWrap ? Width() : 0, Format());
   SetBounds(Left(), Top(), rect.Width(), rect.Height());
+}
+
+std::function<void()> TLabel::FirstLayout() const {
+  return [font = Font, text = caption_, width = Width(), format = Format()] {
+    Measure(font, text, width, format);
+  };
 }
 
 void TLabel::Paint(TCanvas& canvas) {
