@@ -33,12 +33,12 @@ LibraryPtr StartFreeType() {
 class Registry {
  public:
   // Loading the font configuration is the slowest step of a start, so it
-  // runs on its own thread while the program connects to the display and
-  // reads its data; the first font waits for it.
+  // runs on its own thread, with FreeType's start, while the program
+  // connects to the display and reads its data; the first font waits for it.
   Registry()
-      : loading_(std::async(std::launch::async,
-                            [] { return std::make_unique<FontConfiguration>(); })),
-        library_(StartFreeType()) {}
+      : loading_(std::async(std::launch::async, [] {
+          return Libraries{std::make_unique<FontConfiguration>(), StartFreeType()};
+        })) {}
 
   void SetPreferences(const RenderingPreferences& preferences) { preferences_ = preferences; }
 
@@ -98,9 +98,9 @@ class Registry {
   // A request that cannot be served is remembered as nullptr, so it is not
   // retried on every paint.
   std::unique_ptr<Font> Open(const FontRequest& request) {
+    const bool configured = Configuration().Loaded();
     if (!library_) return Missing(request, "the font library (FreeType) did not start");
-    if (!Configuration().Loaded())
-      return Missing(request, "the font configuration (fontconfig) did not load");
+    if (!configured) return Missing(request, "the font configuration (fontconfig) did not load");
     const std::optional<FaceFile>& file = Match(request);
     if (!file) return Missing(request, "no font is installed, not even a sans-serif one");
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
@@ -137,12 +137,21 @@ class Registry {
   }
 
   const FontConfiguration& Configuration() {
-    if (!configuration_) configuration_ = loading_.get();
+    if (loading_.valid()) {
+      Libraries loaded = loading_.get();
+      configuration_ = std::move(loaded.configuration);
+      library_ = std::move(loaded.freetype);
+    }
     return *configuration_;
   }
 
+  struct Libraries {
+    std::unique_ptr<FontConfiguration> configuration;
+    LibraryPtr freetype;
+  };
+
   bool told_missing_ = false;
-  std::future<std::unique_ptr<FontConfiguration>> loading_;
+  std::future<Libraries> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
   RenderingPreferences preferences_;

@@ -14,6 +14,7 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
 
 void TLabel::SetCaption(std::string caption) {
   caption_ = rtl::ShortString(caption);
+  PrepareTextLibraries(caption_);
   AdjustBounds();
   Invalidate();
   AccessibleChanged(*this, a11y::Change::Name);
