@@ -132,8 +132,8 @@ void FillBar(const GlyphSurface& surface, int left, int top, int right, int bott
 // Sets how glyphs are rasterised; called once, before the first font.
 void SetRenderingPreferences(const RenderingPreferences& preferences);
 
-// Starts loading the system's font configuration in the background, so
-// that the first font is ready sooner. Optional: FindFont does it otherwise.
+// Starts loading the system's font configuration and starting FreeType in
+// the background, so that the first font is ready sooner. Optional: FindFont does it otherwise.
 void PrepareFonts();
 
 // Runs `work` (a first layout of text the program is about to show) on a
