@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <string>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/backend/backend.h"
+#include "platform/rtl/result.h"
 
 int main(int argc, char** argv) {
   const StartAction action = ParseCommandLine(argc, argv);
@@ -24,16 +24,15 @@ int main(int argc, char** argv) {
     case StartAction::kConfigure:
       break;
   }
-  std::string reason;
-  const std::unique_ptr<backend::Backend> display = backend::CreateX11Backend(reason);
+  rtl::Result<std::unique_ptr<backend::Backend>> display = backend::CreateX11Backend();
   if (!display) {
-    std::fprintf(stderr, "tolven: %s\n", reason.c_str());
+    std::fprintf(stderr, "tolven: %s\n", display.error().text.c_str());
     return 1;
   }
   try {
-    return RunTolvenar(*display, {.open_configuration = action == StartAction::kConfigure,
-                                  .accessible = true});
-  } catch (const std::exception& failure) {
+    return RunTolvenar(**display, {.open_configuration = action == StartAction::kConfigure,
+                                   .accessible = true});
+  } catch (const std::exception& failure) {  // a ProgramError, or memory or a thread refused
     std::fprintf(stderr, "tolven: %s\n", failure.what());
     return 1;
   }

@@ -7,7 +7,9 @@
 #include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/timer.h"
-#include "platform/vcl/streaming/standard_classes.h"
+#include "platform/vcl/controls/image.h"
+#include "platform/vcl/streaming/class_registry.h"
+#include "store/EasyINI_class.h"
 
 namespace {
 
@@ -17,9 +19,20 @@ std::optional<vcl::IndexedImage> CompiledPicture(std::string_view name) {
   return vcl::IndexedImage{picture->width, picture->height, assets::kPalette, picture->pixels};
 }
 
+// The program's own classes, beside the library's, for its form descriptions.
+void RegisterProgramClasses() {
+  static const bool registered = [] {
+    vcl::RegisterClass(IniEditorClass());
+    vcl::RegisterClass(BalloonHintClass());
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace
 
 int RunTolvenar(backend::Backend& display, RunOptions options) {
+  RegisterProgramClasses();
   vcl::SetPictureSource(CompiledPicture);
   vcl::TApplication application(display);
   if (options.accessible) application.ListenForAssistiveTechnology("Tolvenar");

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "app/quote_window_form.h"
-#include "balloon/Balloon.h"
 #include "config/Cnfg.h"
 #include "platform/backend/virtual_keys.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
-#include "store/EasyINI_class.h"
 #include "store/data_file.h"
 
 using namespace vcl;
@@ -35,8 +33,6 @@ int LeadingCarriageReturns(std::size_t characters) {
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
-  RegisterIniEditorClass();
-  RegisterBalloonHintClass();
   DefineMethod("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
   DefineMethod("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
   DefineMethod("FormKeyDown",
@@ -72,8 +68,7 @@ void TForm1::FormCreate(TObject*) {
   FrameColorIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFrameColor, df::kDefaultFrameColor));
   if (ColorCycling == 1) ++FrameColorIndex;
   if (FrameColorIndex < 1 || FrameColorIndex > df::kFrameColors.size()) FrameColorIndex = 1;
-  Shape1->Pen.Color = df::kFrameColors[FrameColorIndex - 1];
-  Shape1->Invalidate();
+  Shape1->Pen->Color = df::kFrameColors[FrameColorIndex - 1];
 
   FaceIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFace, df::kDefaultFace));
   if (FaceCycling == 1) ++FaceIndex;

@@ -8,6 +8,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/graphics/bitmap.h"
+#include "platform/vcl/streaming/class_registry.h"
 
 enum TBalloonShape : std::uint8_t { bsRoundRect, bsRectangle };
 // Value div 2 is the side above (0) or below (1) the cursor, value mod 2 the
@@ -55,5 +56,5 @@ class BalloonModule {
   BalloonModule& operator=(const BalloonModule&) = delete;
 };
 
-// Makes TBalloonHint known to form descriptions. Safe to call more than once.
-void RegisterBalloonHintClass();
+// TBalloonHint as form descriptions make it and set its stored properties.
+vcl::ClassInfo BalloonHintClass();

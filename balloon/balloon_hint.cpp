@@ -69,24 +69,24 @@ BalloonModule::~BalloonModule() {
   HalftoneBitmap = nullptr;
 }
 
-void RegisterBalloonHintClass() {
+vcl::ClassInfo BalloonHintClass() {
   using namespace vcl::setters;
-  vcl::ClassInfo info{.name = "TBalloonHint",
-                      .create = [](vcl::TComponent* owner) { return new TBalloonHint(owner); }};
-  auto& p = info.properties;
-  p["Active"] = Bool<TBalloonHint>([](TBalloonHint& c, bool b) { c.SetActive(b); });
-  p["MaxWidth"] = Number<TBalloonHint>(
-      [](TBalloonHint& c, long long n) { c.SetMaxWidth(std::int16_t(n)); });
-  p["Position"] = Choice<TBalloonHint, TBalloonPosition>(
-      {{"bpAboveLeft", bpAboveLeft},
-       {"bpAboveRight", bpAboveRight},
-       {"bpBelowLeft", bpBelowLeft},
-       {"bpBelowRight", bpBelowRight}},
-      [](TBalloonHint& c, TBalloonPosition v) { c.SetPosition(v); });
-  p["ShadowDepth"] = Number<TBalloonHint>(
-      [](TBalloonHint& c, long long n) { c.SetShadowDepth(TShadowDepth(n)); });
-  p["Shape"] = Choice<TBalloonHint, TBalloonShape>(
-      {{"bsRoundRect", bsRoundRect}, {"bsRectangle", bsRectangle}},
-      [](TBalloonHint& c, TBalloonShape v) { c.SetShape(v); });
-  vcl::RegisterClass(std::move(info));
+  return ClassOf<TBalloonHint>("TBalloonHint")
+      .Creatable()
+      .Property("Active", Bool<TBalloonHint>([](TBalloonHint& c, bool b) { c.SetActive(b); }))
+      .Property("MaxWidth", Number<TBalloonHint>([](TBalloonHint& c, long long n) {
+                  c.SetMaxWidth(std::int16_t(n));
+                }))
+      .Property("Position", Choice<TBalloonHint, TBalloonPosition>(
+                                {{"bpAboveLeft", bpAboveLeft},
+                                 {"bpAboveRight", bpAboveRight},
+                                 {"bpBelowLeft", bpBelowLeft},
+                                 {"bpBelowRight", bpBelowRight}},
+                                [](TBalloonHint& c, TBalloonPosition v) { c.SetPosition(v); }))
+      .Property("ShadowDepth", Number<TBalloonHint>([](TBalloonHint& c, long long n) {
+                  c.SetShadowDepth(TShadowDepth(n));
+                }))
+      .Property("Shape", Choice<TBalloonHint, TBalloonShape>(
+                             {{"bsRoundRect", bsRoundRect}, {"bsRectangle", bsRectangle}},
+                             [](TBalloonHint& c, TBalloonShape v) { c.SetShape(v); }));
 }

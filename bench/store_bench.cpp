@@ -58,7 +58,7 @@ void ScanBaseline(benchmark::State& state) {
     ::close(fd);
     std::size_t lines = 0;
     for (const char* p = buffer.data(); (p = static_cast<const char*>(
-                                             std::memchr(p, '\n', buffer.data() + buffer.size() - p)));
+                                             std::memchr(p, '\n', std::size_t(buffer.data() + buffer.size() - p))));
          ++p)
       ++lines;
     benchmark::DoNotOptimize(lines);

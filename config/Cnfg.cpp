@@ -56,15 +56,14 @@ void Tconfig::FormCreate(TObject*) {
   TimerSpin->SetValue(Form1->IniEditor1->ReadInt(df::kConfig, df::kDisplayTime, df::kDefaultDisplayTime));
   CycleCB->SetChecked(FaceCycling == 1);
   CycleCB2->SetChecked(ColorCycling == 1);
-  frameshp->Pen.Color = Form1->Shape1->Pen.Color;
+  frameshp->Pen->Color = Form1->Shape1->Pen->Color;
   if (face_index_ < 1 || face_index_ > df::kFaceCount) face_index_ = 1;
   ShowFace();
 }
 
 void Tconfig::cfgbmpClick(TObject*) {
-  const std::uint8_t number = FrameColorNumber(frameshp->Pen.Color);  // 1..7
-  frameshp->Pen.Color = df::kFrameColors[number % df::kFrameColors.size()];
-  frameshp->Invalidate();
+  const std::uint8_t number = FrameColorNumber(frameshp->Pen->Color);  // 1..7
+  frameshp->Pen->Color = df::kFrameColors[number % df::kFrameColors.size()];
 }
 
 void Tconfig::ConfigBmpClick(TObject*) {
@@ -88,11 +87,10 @@ void Tconfig::FormClose(TObject*, TCloseAction&) {
   if (OutOfRange(TimerSpin->Value())) TimerSpin->SetValue(kCorrectedDisplayTime);
   TIniEditor& ini = *Form1->IniEditor1;
   ini.WriteInt(df::kConfig, df::kDisplayTime, TimerSpin->Value());
-  FrameColorIndex = FrameColorNumber(frameshp->Pen.Color);
+  FrameColorIndex = FrameColorNumber(frameshp->Pen->Color);
   ini.WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);
   ini.WriteInt(df::kConfig, df::kFace, face_index_);
-  Form1->Shape1->Pen.Color = frameshp->Pen.Color;
-  Form1->Shape1->Invalidate();
+  Form1->Shape1->Pen->Color = frameshp->Pen->Color;
   Form1->face->Picture().Assign(Form1->Images[face_index_ - 1]->Picture());
   ini.WriteInt(df::kConfig, df::kFaceCycling, CycleCB->Checked() ? 1 : 0);
   ini.WriteInt(df::kConfig, df::kColorCycling, CycleCB2->Checked() ? 1 : 0);

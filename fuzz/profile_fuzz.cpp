@@ -83,7 +83,7 @@ class UpdatedFile {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     Check(fd >= 0);
     char chunk[4096];
-    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
     ::close(fd);
     return bytes;
   }
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = updated.Hold(text);
   const std::size_t update_buffer = 1 + byte(8) % 9;
   std::optional<win::profile::Edit> expected;
-  win::profile::UpdateResult result;
+  std::optional<rtl::Result<win::profile::Update>> result;
   switch (byte(9) % 3) {
     case 0:
       expected = win::profile::SetValue(text, section, key, value);
@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       result = win::profile::UpdateFile(path, win::profile::EditSearch::RemoveSection(section),
                                         update_buffer);
   }
-  Check(result == (expected ? win::profile::UpdateResult::kWritten
-                         : win::profile::UpdateResult::kUnchanged));
+  Check(*result && **result == (expected ? win::profile::Update::kWritten
+                                         : win::profile::Update::kUnchanged));
   Check(updated.Bytes() == (expected ? Apply(text, *expected) : std::string(text)));
   return 0;
 }

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(format & vcl::DT_SINGLELINE)) Check(drawn == height);
   for (int y = 0; y < kSurface; ++y)
     for (int x = 0; x < kSurface; ++x)
-      if (pixels[std::size_t(y) * kSurface + x] != kPaper)
+      if (pixels[std::size_t(y) * kSurface + std::size_t(x)] != kPaper)
         Check(x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom);
   return 0;
 }

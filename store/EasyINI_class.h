@@ -1,4 +1,6 @@
 #pragma once
-// Makes TIniEditor known to form descriptions, with its stored properties
-// FileName and FileLocation. Safe to call more than once.
-void RegisterIniEditorClass();
+// TIniEditor as form descriptions make it, with its stored properties
+// FileName and FileLocation.
+#include "platform/vcl/streaming/class_registry.h"
+
+vcl::ClassInfo IniEditorClass();

@@ -41,14 +41,14 @@ std::string GeneralNumberText(long double value, char decimal_separator) {
   const bool round_up = digits[kSignificantDigits] >= '5';
   digits.resize(kSignificantDigits);
   if (round_up) {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) {
+    std::size_t end = kSignificantDigits;  // the nines from here on have turned to zeros
+    while (end > 0 && digits[end - 1] == '9') digits[--end] = '0';
+    if (end == 0) {
       digits.insert(digits.begin(), '1');
       digits.pop_back();
       ++k;
     } else {
-      ++digits[i];
+      ++digits[end - 1];
     }
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
@@ -57,11 +57,12 @@ std::string GeneralNumberText(long double value, char decimal_separator) {
   const int n = static_cast<int>(digits.size());
   if (k >= -3 && k <= 15) {
     if (k <= 0) {
-      text.append("0").append(1, decimal_separator).append(-k, '0').append(digits);
+      text.append("0").append(1, decimal_separator).append(std::size_t(-k), '0').append(digits);
     } else {
-      text.append(digits.substr(0, std::min(n, k)));
-      if (n < k) text.append(k - n, '0');
-      if (n > k) text.append(1, decimal_separator).append(digits.substr(k));
+      const auto whole = std::size_t(k);
+      text.append(digits.substr(0, whole));
+      if (n < k) text.append(std::size_t(k - n), '0');
+      if (n > k) text.append(1, decimal_separator).append(digits.substr(whole));
     }
   } else {
     text.append(1, digits[0]);

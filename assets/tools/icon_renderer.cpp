@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
       std::cerr << "icon_renderer: error: bad size " << text << '\n';
       return 2;
     }
-    if (!backend::png::SavePng(argv[i + 1], Scaled(map, *from, size), size, size)) {
-      std::cerr << argv[i + 1] << ": error: cannot write the icon\n";
+    const rtl::Result<> saved =
+        backend::png::SavePng(argv[i + 1], Scaled(map, *from, size), size, size);
+    if (!saved) {
+      std::cerr << "icon_renderer: error: cannot write the icon: " << saved.error().text << '\n';
       return 1;
     }
   }

@@ -142,7 +142,7 @@ std::vector<char> WindowWatch::Pixels(unsigned long window) {
       destroy);
   if (!image) return {};
   return std::vector<char>(image->data,
-                           image->data + std::size_t(image->bytes_per_line) * image->height);
+                           image->data + std::size_t(image->bytes_per_line) * std::size_t(image->height));
 }
 
 }  // namespace startup

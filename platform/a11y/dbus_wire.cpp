@@ -72,7 +72,7 @@ class Writer {
   }
   std::string& Bytes() { return out_; }
   void Patch32(std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_[at + i] = char((v >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i) out_[at + i] = char((v >> (8 * i)) & 0xFF);
   }
 
  private:

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/backend/geometry.h"
+#include "platform/rtl/result.h"
 
 namespace backend {
 
@@ -96,8 +97,9 @@ class Backend {
                        Rect dirty) = 0;
   // What the screen shows in `area` now, into `out` of Width() * Height()
   // pixels: the part of `area` on the screen goes to its place, the rest of
-  // `out` stays as it was. False when no part of `area` is on the screen.
-  virtual bool CaptureScreen(Rect area, std::uint32_t* out) = 0;
+  // `out` stays as it was. Fails when no part of `area` is on the screen
+  // or the screen's pixels cannot be had.
+  virtual rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) = 0;
   virtual Point CursorPos() = 0;
 
   virtual std::optional<Event> PollEvent() = 0;
@@ -112,7 +114,7 @@ class Backend {
   virtual void Beep() = 0;
 };
 
-// The X server named by $DISPLAY; nullptr and the reason when there is none.
-std::unique_ptr<Backend> CreateX11Backend(std::string& error);
+// The X server named by $DISPLAY; fails, saying why, when there is none.
+rtl::Result<std::unique_ptr<Backend>> CreateX11Backend();
 
 }  // namespace backend

@@ -6,9 +6,9 @@
 
 namespace backend {
 
-std::unique_ptr<Backend> CreateX11Backend(std::string& error) {
+rtl::Result<std::unique_ptr<Backend>> CreateX11Backend() {
   fonts::PrepareFonts();  // in the background, while the program connects and reads its data
-  return x11::OpenX11Backend(error);
+  return x11::OpenX11Backend();
 }
 
 }  // namespace backend

@@ -62,7 +62,7 @@ void ScaledBackend::Present(WindowId window, const PixelView& whole_client, Rect
   device_.Present(window, whole_client, ToDevice(dirty));
 }
 
-bool ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
+rtl::Result<> ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   return device_.CaptureScreen(ToDevice(area), out);
 }
 

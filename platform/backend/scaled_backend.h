@@ -28,7 +28,7 @@ class ScaledBackend final : public Backend {
     device_.SetTitle(window, title);
   }
   void Present(WindowId window, const PixelView& whole_client, Rect dirty) override;
-  bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
   Point CursorPos() override;
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }

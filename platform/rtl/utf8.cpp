@@ -48,8 +48,8 @@ bool IsValidUtf8(std::string_view text) { return ValidUtf8Prefix(text) == text.s
 std::size_t CharacterCount(std::string_view text) {
   if (!IsValidUtf8(text)) return text.size();
   std::size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++count;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
   return count;
 }
 

@@ -69,7 +69,8 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       // As the system marks a repeat: bit 30, the key was down before.
       const LPARAM state = event.repeat ? kKeyWasDown : 0;
       if (event.vk != 0) out.push_back({m.hwnd, WM_KEYDOWN, WPARAM(event.vk), state, m.shift});
-      for (unsigned char c : event.text) out.push_back({m.hwnd, WM_CHAR, c, 0, m.shift});
+      for (const char c : event.text)
+        out.push_back({m.hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0, m.shift});
       if (const int code = ControlCharacter(event.vk); code && !(m.shift & (ssCtrl | ssAlt)))
         out.push_back({m.hwnd, WM_CHAR, WPARAM(code), 0, m.shift});
       return out;
@@ -118,7 +119,7 @@ void TApplication::SetShowHint(bool show) {
   show_hint_ = show;
   if (show) {
     hint_window_ = HintWindowClass(this);
-    hint_window_->Color = HintColor;
+    hint_window_->SetColor(HintColor);
   } else {
     CancelHint();
     delete hint_window_;
@@ -186,7 +187,7 @@ void TApplication::ShowHintFor(TControl* control) {
   bool can_show = true;
   if (OnShowHint) OnShowHint(text, can_show, info);
   if (!can_show || text.empty()) return;
-  hint_window_->Color = info.HintColor;
+  hint_window_->SetColor(info.HintColor);
   TRect rect{0, 0, info.HintMaxWidth, 0};
   hint_window_->Canvas().DrawText(text, rect, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   rect = Offset(rect, info.HintPos.X, info.HintPos.Y);

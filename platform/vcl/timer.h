@@ -11,6 +11,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
@@ -34,5 +36,8 @@ class TTimer : public TComponent {
   std::uint16_t interval_ = 1000;
   std::chrono::milliseconds due_{0};
 };
+
+// How form descriptions make a TTimer and set its stored properties.
+ClassInfo TimerClass();
 
 }  // namespace vcl

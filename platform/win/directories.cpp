@@ -89,7 +89,8 @@ std::string ProvideApplicationFile(std::string_view file_name) {
   const std::string sample = InstalledDataFolder() + name;
   if (folder == UserDataFolder() && !name.empty() && !Exists(folder + name) && Exists(sample) &&
       MakeFolders(folder))
-    CopyToNewFile(sample, folder + name);
+    // Without the copy the program starts on its defaults, as on a missing file.
+    (void)CopyToNewFile(sample, folder + name);
   return folder;
 }
 

@@ -41,6 +41,8 @@ bool CopyAll(int from, int to) {
   }
 }
 
+// Helpers answer as the calls they wrap do: false, with errno saying why.
+
 // link() never replaces what is there; a file that another copy of the
 // program made first counts as made.
 bool LinkNew(int from_folder, const std::string& from, int to_folder, const std::string& to,
@@ -50,15 +52,16 @@ bool LinkNew(int from_folder, const std::string& from, int to_folder, const std:
 
 }  // namespace
 
-bool CopyToNewFile(const std::string& from, const std::string& to) {
+rtl::Result<> CopyToNewFile(const std::string& from, const std::string& to) {
   const std::size_t slash = to.rfind('/');
   const std::string folder_path = slash == std::string::npos ? "." : to.substr(0, slash + 1);
   const std::string name = to.substr(slash + 1);
   struct stat st;
   Fd source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!source.ok() || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!source.ok() || ::fstat(source.get(), &st) != 0) return rtl::ErrnoError("cannot read ", from);
+  if (!S_ISREG(st.st_mode)) return rtl::Error{from + " is not a file"};
   Fd folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.ok()) return false;
+  if (!folder.ok()) return rtl::ErrnoError("cannot open the folder ", folder_path);
 
   // Unnamed while it is written, so a crash leaves nothing behind; where the
   // file system cannot do that, a named temporary file that goes afterwards.
@@ -68,14 +71,18 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
                               : ::openat(folder.get(), temp_name.c_str(),
                                          O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
   const int copy = unnamed.ok() ? unnamed.get() : named.get();
-  if (copy < 0) return false;
-  bool done = CopyAll(source.get(), copy) && ::fsync(copy) == 0;
-  if (done)
-    done = unnamed.ok() ? LinkNew(AT_FDCWD, "/proc/self/fd/" + std::to_string(copy), folder.get(),
-                                  name, AT_SYMLINK_FOLLOW)
-                        : LinkNew(folder.get(), temp_name, folder.get(), name, 0);
+  if (copy < 0) return rtl::ErrnoError("cannot make a file in ", folder_path);
+  rtl::Result<> done;
+  if (!CopyAll(source.get(), copy) || ::fsync(copy) != 0)
+    done = rtl::ErrnoError("cannot write ", to);
+  else if (!(unnamed.ok() ? LinkNew(AT_FDCWD, "/proc/self/fd/" + std::to_string(copy), folder.get(),
+                                    name, AT_SYMLINK_FOLLOW)
+                          : LinkNew(folder.get(), temp_name, folder.get(), name, 0)))
+    done = rtl::ErrnoError("cannot name ", to);
+  else if (::fsync(folder.get()) != 0)
+    done = rtl::ErrnoError("cannot flush the folder ", folder_path);
   if (named.ok()) ::unlinkat(folder.get(), temp_name.c_str(), 0);
-  return done && ::fsync(folder.get()) == 0;
+  return done;
 }
 
 }  // namespace win

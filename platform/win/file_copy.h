@@ -5,10 +5,12 @@
 // that is there already.
 #include <string>
 
+#include "platform/rtl/result.h"
+
 namespace win {
 
-// False when `to` could not be made; true also when another process made it
-// first. `to` gets mode 0666 less the umask.
-bool CopyToNewFile(const std::string& from, const std::string& to);
+// Fails, saying why, when `to` could not be made; succeeds also when another
+// process made it first. `to` gets mode 0666 less the umask.
+rtl::Result<> CopyToNewFile(const std::string& from, const std::string& to);
 
 }  // namespace win

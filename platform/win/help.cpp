@@ -46,7 +46,7 @@ std::optional<std::string> InstalledHelpPage(std::string_view help_file, std::ui
   name = name.substr(0, name.rfind('.'));
   if (name.empty()) return std::nullopt;
   std::string page;
-  for (unsigned char c : name) page += char(std::tolower(c));
+  for (const char c : name) page += char(std::tolower(static_cast<unsigned char>(c)));
   page += "-" + std::to_string(topic) + ".html";
   for (const std::string& folder : {Folder(GetModuleFileName()), InstalledDataFolder()}) {
     struct stat st;
@@ -58,7 +58,8 @@ std::optional<std::string> InstalledHelpPage(std::string_view help_file, std::ui
 std::string HelpAddress(std::string_view page) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string address = "file://";
-  for (unsigned char c : page) {
+  for (const char byte : page) {
+    const auto c = static_cast<unsigned char>(byte);
     if (IsUnreserved(c)) {
       address += char(c);
     } else {

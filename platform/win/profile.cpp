@@ -26,8 +26,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
   const profile::EditSearch search = !key     ? profile::EditSearch::RemoveSection(section)
                                      : !value ? profile::EditSearch::RemoveEntry(section, key)
                                               : profile::EditSearch::SetValue(section, key, value);
-  const profile::UpdateResult result = profile::UpdateFile(file_name, search);
-  return result == profile::UpdateResult::kWritten || result == profile::UpdateResult::kUnchanged;
+  // Written or found unchanged; the program shows no failure, so its reason goes no further.
+  return bool(profile::UpdateFile(file_name, search));
 }
 
 }  // namespace win

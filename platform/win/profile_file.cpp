@@ -238,8 +238,8 @@ class TempFile {
 // is the old one or the new one, and the write costs the same whatever the
 // file's size. nullopt: not such a change (or the file cannot be opened for
 // it), to be written by replacement instead.
-std::optional<UpdateResult> WriteInPlace(const WriteTarget& target, int file, const struct stat& st,
-                                         const Edit& edit) {
+std::optional<rtl::Result<Update>> WriteInPlace(const WriteTarget& target, int file,
+                                                const struct stat& st, const Edit& edit) {
   constexpr std::size_t kSector = 512;
   const std::size_t length = edit.end - edit.begin;
   if (edit.insert.size() != length || length > 8 * kSector) return std::nullopt;
@@ -248,7 +248,7 @@ std::optional<UpdateResult> WriteInPlace(const WriteTarget& target, int file, co
   std::size_t first = 0, last = length;
   while (first < length && old[first] == edit.insert[first]) ++first;
   while (last > first && old[last - 1] == edit.insert[last - 1]) --last;
-  if (first == last) return UpdateResult::kUnchanged;
+  if (first == last) return Update::kUnchanged;
   const std::size_t at = edit.begin + first;
   if (at / kSector != (edit.begin + last - 1) / kSector) return std::nullopt;
   Fd out(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -257,16 +257,18 @@ std::optional<UpdateResult> WriteInPlace(const WriteTarget& target, int file, co
     return std::nullopt;
   const std::size_t count = last - first;
   if (::pwrite(out.get(), edit.insert.data() + first, count, off_t(at)) != ssize_t(count)) {
+    rtl::Error failed = rtl::ErrnoError("cannot write ", target.name);
     (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
-    return UpdateResult::kFailed;
+    return failed;
   }
   if (::fdatasync(out.get()) != 0) {
     // What could not be made durable is taken back, so that the file stays
     // as it was, as after any failed write.
+    rtl::Error failed = rtl::ErrnoError("cannot flush ", target.name);
     (void)!::pwrite(out.get(), old.data() + first, count, off_t(at));
-    return UpdateResult::kFailed;
+    return failed;
   }
-  return UpdateResult::kWritten;
+  return Update::kWritten;
 }
 
 }  // namespace
@@ -281,19 +283,21 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
   return std::string(search.value());
 }
 
-UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t buffer_size) {
-  const std::optional<WriteTarget> target = ResolveWriteTarget(path);
-  if (!target) return UpdateResult::kFailed;
+rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::size_t buffer_size) {
+  const rtl::Result<WriteTarget> target = ResolveWriteTarget(path);
+  if (!target) return target.error();
   const int folder = target->folder.get();
   std::optional<LockFile> lock;
   switch (WriteLock::For(*target)) {
     case WriteLock::State::kHeld:
       break;
     case WriteLock::State::kNotHeld:
-      return UpdateResult::kFailed;
-    case WriteLock::State::kNone:
-      lock = LockFile::Take(folder, target->name, kLockWait);
-      if (!lock) return UpdateResult::kFailed;
+      return rtl::Error{"the lock of " + path + " was not had for this start"};
+    case WriteLock::State::kNone: {
+      rtl::Result<LockFile> taken = LockFile::Take(folder, target->name, kLockWait);
+      if (!taken) return taken.error();
+      lock = std::move(*taken);
+    }
   }
 
   // The file stays open: the bytes outside the edit are copied from it.
@@ -301,40 +305,45 @@ UpdateResult UpdateFile(const std::string& path, EditSearch search, std::size_t 
   struct stat st {};
   Fd file(::openat(folder, target->name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (file.ok()) {
-    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return UpdateResult::kFailed;
-    if (!MayWrite(*target, st)) return UpdateResult::kNotWritable;
-    if (!Feed(file.get(), search, bytes)) return UpdateResult::kFailed;
+    if (::fstat(file.get(), &st) != 0) return rtl::ErrnoError("cannot look at ", path);
+    if (!S_ISREG(st.st_mode)) return rtl::Error{path + " is not a regular file"};
+    if (!MayWrite(*target, st)) return rtl::Error{path + " is read-only for this user"};
+    if (!Feed(file.get(), search, bytes)) return rtl::ErrnoError("cannot read ", path);
   } else if (errno != ENOENT) {
-    return UpdateResult::kFailed;
+    return rtl::ErrnoError("cannot open ", path);
   } else {
     search.Scan({}, true);
   }
 
   const std::optional<Edit>& edit = search.edit();
-  if (!edit) return UpdateResult::kUnchanged;
+  if (!edit) return Update::kUnchanged;
 
   if (file.ok()) {
-    if (const std::optional<UpdateResult> result = WriteInPlace(*target, file.get(), st, *edit))
-      return *result;
+    if (std::optional<rtl::Result<Update>> result = WriteInPlace(*target, file.get(), st, *edit))
+      return std::move(*result);
   }
 
   TempFile temp(folder, target->name);
-  if (!temp.ok()) return UpdateResult::kFailed;
+  if (!temp.ok()) return rtl::ErrnoError("cannot make a new file beside ", path);
   if (file.ok()) {
     // The group is kept wherever the writer belongs to it, so that a file
     // shared through its group stays writable for the group; the owner only
     // where we may set it. Mode last: a change of group may clear set-id bits.
     const bool root = ::geteuid() == 0;
     (void)!::fchown(temp.fd(), root ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
-    if (::fchmod(temp.fd(), st.st_mode & 07777) != 0) return UpdateResult::kFailed;
-    if (!CopyRange(file.get(), 0, edit->begin, temp.fd(), bytes)) return UpdateResult::kFailed;
+    if (::fchmod(temp.fd(), st.st_mode & 07777) != 0)
+      return rtl::ErrnoError("cannot give the new file the mode of ", path);
+    if (!CopyRange(file.get(), 0, edit->begin, temp.fd(), bytes))
+      return rtl::ErrnoError("cannot copy into the new file ", path);
   }
-  if (!WriteAll(temp.fd(), edit->insert.data(), edit->insert.size())) return UpdateResult::kFailed;
+  if (!WriteAll(temp.fd(), edit->insert.data(), edit->insert.size()))
+    return rtl::ErrnoError("cannot write the new file ", path);
   if (file.ok() && !CopyRange(file.get(), off_t(edit->end), std::string::npos, temp.fd(), bytes))
-    return UpdateResult::kFailed;
-  if (!temp.Commit(target->name)) return UpdateResult::kFailed;
-  if (::fsync(folder) != 0) return UpdateResult::kFailed;
-  return UpdateResult::kWritten;
+    return rtl::ErrnoError("cannot copy into the new file ", path);
+  if (!temp.Commit(target->name))
+    return rtl::ErrnoError("cannot put the new file in place of ", path);
+  if (::fsync(folder) != 0) return rtl::ErrnoError("cannot flush the folder of ", path);
+  return Update::kWritten;
 }
 
 }  // namespace win::profile

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/result.h"
 #include "platform/win/profile_text.h"
 
 namespace win::profile {
@@ -31,19 +32,20 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
                                      std::string_view key,
                                      std::size_t buffer_size = kReadBufferSize);
 
-enum class UpdateResult {
+enum class Update {
   kWritten,
-  kUnchanged,    // the edit found nothing to change; the file was not touched
-  kNotWritable,  // the file is read-only for this user; it was not touched
-  kFailed,       // a step failed (folder, disk full, ...); the old file stands
+  kUnchanged,  // the edit found nothing to change; the file was not touched
 };
 
 // Reads the current content (empty when the file does not exist) only until
 // `search` has decided its edit, and applies it: the new file is the bytes
 // before the edit, its text, and the rest, the kernel copying both parts from
-// the old file. kFailed also when the lock is not had within kLockWait. A new file gets mode 0666 less the umask; an existing one keeps
-// its mode (and owner, where we may set it). `buffer_size` as for ReadValue.
-UpdateResult UpdateFile(const std::string& path, EditSearch search,
-                        std::size_t buffer_size = kReadBufferSize);
+// the old file. Fails, saying why, when the file is read-only for this user
+// (it is not touched), when the lock is not had within kLockWait, or when a
+// step fails (folder, disk full, ...); the old file then stands. A new file
+// gets mode 0666 less the umask; an existing one keeps its mode (and owner,
+// where we may set it). `buffer_size` as for ReadValue.
+rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search,
+                               std::size_t buffer_size = kReadBufferSize);
 
 }  // namespace win::profile

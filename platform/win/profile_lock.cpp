@@ -59,8 +59,8 @@ const WriteLock* active = nullptr;
 
 }  // namespace
 
-std::optional<LockFile> LockFile::Take(int folder, const std::string& name,
-                                       std::chrono::milliseconds wait) {
+rtl::Result<LockFile> LockFile::Take(int folder, const std::string& name,
+                                     std::chrono::milliseconds wait) {
   TerminationDeferred deferred;
   const std::string lock_name = SideName(name, ".lock");
   const Clock::time_point deadline = Clock::now() + wait;
@@ -78,32 +78,36 @@ std::optional<LockFile> LockFile::Take(int folder, const std::string& name,
       // since a change of group may clear bits.
       if (data) (void)!::fchown(fd.get(), static_cast<uid_t>(-1), data->st_gid);
       if (::fchmod(fd.get(), mode) != 0) {
+        rtl::Error failed = rtl::ErrnoError("cannot set the mode of ", lock_name);
         ::unlinkat(folder, lock_name.c_str(), 0);
-        return std::nullopt;
+        return failed;
       }
     } else {
-      if (errno != EEXIST) return std::nullopt;
+      if (errno != EEXIST) return rtl::ErrnoError("cannot make ", lock_name);
       fd = Fd(::openat(folder, lock_name.c_str(), kFlags));
       if (!fd.ok() && errno == ENOENT) continue;  // let go of meanwhile
       if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !IsTrusted(st, data)) {
         // Not a writer's: it goes where the folder lets us remove it.
-        if (::unlinkat(folder, lock_name.c_str(), 0) != 0 && errno != ENOENT) return std::nullopt;
+        if (::unlinkat(folder, lock_name.c_str(), 0) != 0 && errno != ENOENT)
+          return rtl::ErrnoError("cannot remove another user's ", lock_name);
         continue;
       }
     }
-    if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0) return rtl::ErrnoError("cannot look at ", lock_name);
     Attempt attempt;
     while ((attempt = TryLock(fd.get())) == Attempt::kBusy && Clock::now() < deadline) {
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds{8});
     }
-    if (attempt != Attempt::kLocked) return std::nullopt;
+    if (attempt == Attempt::kFailed) return rtl::ErrnoError("cannot lock ", lock_name);
+    if (attempt == Attempt::kBusy) break;
     // The holder before us removed the file as it let go: lock the next one.
     struct stat now {};
     if (::fstatat(folder, lock_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, st))
       return LockFile(std::move(deferred), folder, lock_name, std::move(fd));
   }
-  return std::nullopt;
+  return rtl::Error{lock_name + " was held by another writer for " + std::to_string(wait.count()) +
+                    " ms"};
 }
 
 LockFile::LockFile(TerminationDeferred deferred, int folder, std::string lock_name, Fd fd)
@@ -132,12 +136,14 @@ void LockFile::Release() {
   deferred_.reset();
 }
 
-WriteLock::WriteLock(const std::string& path) : target_(ResolveWriteTarget(path)) {
+WriteLock::WriteLock(const std::string& path) {
+  if (rtl::Result<WriteTarget> target = ResolveWriteTarget(path)) target_ = std::move(*target);
   struct stat st {};
   if (active || !target_ || ::fstat(target_->folder.get(), &st) != 0) return;
   device_ = st.st_dev;
   folder_inode_ = st.st_ino;
-  lock_ = LockFile::Take(target_->folder.get(), target_->name, kLockWait);
+  if (rtl::Result<LockFile> taken = LockFile::Take(target_->folder.get(), target_->name, kLockWait))
+    lock_ = std::move(*taken);
   active = this;
 }
 

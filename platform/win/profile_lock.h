@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/types.h>
 
+#include "platform/rtl/result.h"
 #include "platform/win/profile_target.h"
 #include "platform/win/termination_deferred.h"
 
@@ -28,9 +29,9 @@ inline constexpr std::chrono::milliseconds kLockWait{3000};
 class LockFile {
  public:
   // Creates or opens the lock file and locks it, waiting at most `wait`;
-  // nullopt when that fails. `folder` must outlive the hold.
-  static std::optional<LockFile> Take(int folder, const std::string& name,
-                                      std::chrono::milliseconds wait);
+  // fails, saying why, when that cannot be done. `folder` must outlive the hold.
+  static rtl::Result<LockFile> Take(int folder, const std::string& name,
+                                    std::chrono::milliseconds wait);
   LockFile(LockFile&& other) noexcept;
   LockFile& operator=(LockFile&& other) noexcept;
   // Removes the lock file, then lets go of it.

@@ -35,38 +35,42 @@ bool KernelWouldFollow(int folder, const struct stat& link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
 
-std::optional<std::string> ReadLink(int folder, const std::string& name, const struct stat& link) {
+rtl::Result<std::string> ReadLink(int folder, const std::string& name, const struct stat& link) {
   std::string text(link.st_size > 0 ? std::size_t(link.st_size) + 1 : PATH_MAX, '\0');
   const ssize_t n = ::readlinkat(folder, name.c_str(), text.data(), text.size());
-  if (n <= 0 || std::size_t(n) == text.size()) return std::nullopt;
+  if (n <= 0) return rtl::ErrnoError("cannot read the link ", name);
+  if (std::size_t(n) == text.size()) return rtl::Error{"the link " + name + " changed as it was read"};
   text.resize(std::size_t(n));
   return text;
 }
 
 }  // namespace
 
-std::optional<WriteTarget> ResolveWriteTarget(const std::string& path) {
+rtl::Result<WriteTarget> ResolveWriteTarget(const std::string& path) {
   Split at = SplitPath(path);
-  if (!IsPlainName(at.name)) return std::nullopt;
+  if (!IsPlainName(at.name)) return rtl::Error{"no file name in " + path};
   WriteTarget target{Fd(::open(at.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
                      std::move(at.name)};
-  if (!target.folder.ok()) return std::nullopt;
+  if (!target.folder.ok()) return rtl::ErrnoError("cannot open the folder of ", path);
   for (int links = 0;; ++links) {
     struct stat st {};
     if (::fstatat(target.folder.get(), target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       // A missing file is created; a missing link target is not.
       if (errno == ENOENT && links == 0) return target;
-      return std::nullopt;
+      return rtl::ErrnoError(links == 0 ? "cannot look at " : "a link leads nowhere from ", path);
     }
     if (!S_ISLNK(st.st_mode)) return target;
-    if (links == kMostLinks || !KernelWouldFollow(target.folder.get(), st)) return std::nullopt;
-    const std::optional<std::string> link = ReadLink(target.folder.get(), target.name, st);
-    if (!link) return std::nullopt;
+    if (links == kMostLinks) return rtl::Error{"too many links from " + path};
+    if (!KernelWouldFollow(target.folder.get(), st))
+      return rtl::Error{"a link planted by another user is not followed from " + path};
+    const rtl::Result<std::string> link = ReadLink(target.folder.get(), target.name, st);
+    if (!link) return link.error();
     Split next = SplitPath(*link);
-    if (!IsPlainName(next.name)) return std::nullopt;
+    if (!IsPlainName(next.name)) return rtl::Error{"a link from " + path + " names no file"};
     if (next.folder != ".") {
       Fd folder(::openat(target.folder.get(), next.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (!folder.ok()) return std::nullopt;
+      if (!folder.ok())
+        return rtl::ErrnoError("cannot open the folder a link leads to from ", path);
       target.folder = std::move(folder);
     }
     target.name = std::move(next.name);

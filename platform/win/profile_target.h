@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/result.h"
 #include "platform/win/profile_fd.h"
 
 namespace win::profile {
@@ -20,9 +21,9 @@ struct WriteTarget {
 // (fs.protected_symlinks) lets it be followed: in a sticky, world-writable
 // folder only a link of the writer's own or of the folder's owner. That rule
 // holds here whether or not the kernel enforces it, so that a write can never
-// reach a file that the planter could not write. nullopt also for a dangling
-// link and a folder that cannot be opened.
-std::optional<WriteTarget> ResolveWriteTarget(const std::string& path);
+// reach a file that the planter could not write. Fails, saying why, also for
+// a dangling link and a folder that cannot be opened.
+rtl::Result<WriteTarget> ResolveWriteTarget(const std::string& path);
 
 // A hidden name beside `name`: "." name suffix, with the name shortened and
 // a hash of it added where that would pass the system's limit on names, so

@@ -15,13 +15,19 @@ look_at_quote_window() {  # look_at_quote_window LABEL EXPECTED_GEOMETRY [VAR=VA
   env "$@" "$work/$label/tolven" &
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
-  sleep 0.5
-  geometry=$(window_geometry "$window")
+  geometry="no window"
+  wait_until "$patience" geometry_is "$window" "$expected" || true
   check "$label: centred, at $expected ($geometry)" test "$geometry" = "$expected"
   check "$label: offers its icon at 32 and 64 pixels" \
     test "$(xprop -id "$window" _NET_WM_ICON | grep -cE 'Icon \((32 x 32|64 x 64)\)')" -eq 2
+  local x y width
+  read -r x y width _ <<<"$expected"
+  # Painted: the frame's corner, at 7 pixels each way of the window's own
+  # 410, shows red.
+  wait_until "$patience" screen_pixel_is $((x + 7 * width / 410)) $((y + 7 * width / 410)) \
+    "srgb(255,0,0)" || true
   import -window root "$work/$label.png"
-  kill "$pid"
+  kill "$pid" 2>/dev/null || true  # gone already when a wait above ran out
   wait "$pid" 2>/dev/null || true
 }
 

@@ -26,7 +26,7 @@ struct Picture {
   int scale = 1;
 
   std::uint32_t At(int x, int y) const {
-    return pixels[std::size_t(y) * bounds.Width() + std::size_t(x)];
+    return pixels[std::size_t(y) * std::size_t(bounds.Width()) + std::size_t(x)];
   }
 };
 

@@ -31,7 +31,8 @@ class HintTest : public QuoteWindowTest {
     hint.bounds = screen.Bounds(window->Handle());
     // A point in the balloon's body, below its text.
     const int x = (15 + hint.bounds.Width() - 8) / 2, y = hint.bounds.Height() - 8 - 19 - 5;
-    hint.fill = screen.Pixels(window->Handle())[std::size_t(y) * hint.bounds.Width() + x];
+    const auto at = std::size_t(y) * std::size_t(hint.bounds.Width()) + std::size_t(x);
+    hint.fill = screen.Pixels(window->Handle())[at];
     return hint;
   }
 };

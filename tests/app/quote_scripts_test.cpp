@@ -27,7 +27,9 @@ struct Box {
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  }
   std::uint32_t Background() const { return At(width - 1, 0); }
 
   // Where the pixels differ from `other` (or, without one, from the background).

@@ -141,59 +141,45 @@ TEST_F(QuoteWindowTest, QuotationsFromWindowsAndFromLinuxEditorsLookAlike) {
   EXPECT_NE(shown("Cafe - naive"), utf8);
 }
 
-TEST_F(QuoteWindowTest, FrameColourAndItsCycling) {
+// The frame's colour (f, stepped when ccb2 is set) and the face (face,
+// stepped when ccb is set): what shows, and what the close stores.
+TEST_F(QuoteWindowTest, FrameColourAndFaceAndTheirCycling) {
+  enum Shown { kFrameColour, kFaceNumber };
   struct Case {
     const char* entries;
-    std::uint32_t shown;
-    std::optional<std::string> stored_f;  // written at close
+    Shown what;
+    std::uint32_t shown;                // the colour, or the face's number
+    std::optional<std::string> stored;  // the entry written at close, else none
   };
   const Case cases[] = {
-      {"f=7\nccb2=1\n", kRed, "1"},   {"f=3\nccb2=1\n", kBlue, "4"},
-      {"f=3\nccb2=0\n", kYellow, {}}, {"f=0\n", kRed, {}},
-      {"f=264\nccb2=0\n", kRed, {}},  {"f=2\nccb2=257\n", kYellow, "3"},
-      {"f=2\nccb2=2\n", 0x00FF00, {}},
+      {"f=7\nccb2=1\n", kFrameColour, kRed, "f=1"},
+      {"f=3\nccb2=1\n", kFrameColour, kBlue, "f=4"},
+      {"f=3\nccb2=0\n", kFrameColour, kYellow, {}},
+      {"f=0\n", kFrameColour, kRed, {}},
+      {"f=264\nccb2=0\n", kFrameColour, kRed, {}},
+      {"f=2\nccb2=257\n", kFrameColour, kYellow, "f=3"},
+      {"f=2\nccb2=2\n", kFrameColour, 0x00FF00, {}},
+      {"face=23\nccb=1\n", kFaceNumber, 1, "face=1"},
+      {"face=0\nccb=0\n", kFaceNumber, 1, {}},
+      {"face=7\n", kFaceNumber, 7, {}},
+      {"face=5\nccb=2\n", kFaceNumber, 5, {}},
+      {"face=5\nccb=257\n", kFaceNumber, 6, "face=6"},
+      {"face=279\n", kFaceNumber, 23, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
     WriteData(Config(std::string("r=1\n") + c.entries));
-    std::uint32_t frame = 0;
+    std::uint32_t shown = 0;
     std::string before_close;
     Run([&] {
-      frame = PixelAt(kFrameX, kFrameY);
+      shown = c.what == kFrameColour
+                  ? PixelAt(kFrameX, kFrameY)
+                  : std::uint32_t(ShownFace([&](int x, int y) { return PixelAt(x, y); }));
       before_close = ReadData();
     });
-    EXPECT_EQ(frame, c.shown);
-    if (c.stored_f) {
-      EXPECT_NE(ReadData().find("\nf=" + *c.stored_f + "\n"), std::string::npos) << ReadData();
-    } else {
-      EXPECT_EQ(ReadData(), before_close);
-    }
-  }
-}
-
-TEST_F(QuoteWindowTest, FaceAndItsCycling) {
-  struct Case {
-    const char* entries;
-    int shown;
-    std::optional<std::string> stored_face;
-  };
-  const Case cases[] = {
-      {"face=23\nccb=1\n", 1, "1"}, {"face=0\nccb=0\n", 1, {}}, {"face=7\n", 7, {}},
-      {"face=5\nccb=2\n", 5, {}},   {"face=5\nccb=257\n", 6, "6"}, {"face=279\n", 23, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entries);
-    WriteData(Config(std::string("r=1\n") + c.entries));
-    int face = -1;
-    std::string before_close;
-    Run([&] {
-      face = ShownFace([&](int x, int y) { return PixelAt(x, y); });
-      before_close = ReadData();
-    });
-    EXPECT_EQ(face, c.shown);
-    if (c.stored_face) {
-      EXPECT_NE(ReadData().find("\nface=" + *c.stored_face + "\n"), std::string::npos)
-          << ReadData();
+    EXPECT_EQ(shown, c.shown);
+    if (c.stored) {
+      EXPECT_NE(ReadData().find("\n" + *c.stored + "\n"), std::string::npos) << ReadData();
     } else {
       EXPECT_EQ(ReadData(), before_close);
     }

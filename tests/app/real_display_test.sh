@@ -43,7 +43,7 @@ print(number, flush=True)
 time.sleep(60)
 ' >"$work/silent" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/silent" ] && break; sleep 0.05; done
+wait_until "$patience" test -s "$work/silent" || true
 status=0
 started=$(date +%s%3N)
 DISPLAY="127.0.0.1:$(cat "$work/silent")" timeout 30 "$work/none/tolven" 2>"$work/none/stderr" || status=$?
@@ -55,6 +55,8 @@ check "and one line that is the program's own ($(head -c 80 "$work/none/stderr")
 check "and the data file alone" test "$before" = "$(sha256sum <"$work/none/tolvenar.dat")"
 
 # --- The quote window, with and without a window manager.
+calls_are() { [ "$(cat "$work/calls" 2>/dev/null)" = "$1" ]; }  # what the viewer was asked to open
+
 look_at_quote_window() {  # look_at_quote_window LABEL
   local label=$1 started window geometry
   install_copy "$label"
@@ -63,10 +65,10 @@ look_at_quote_window() {  # look_at_quote_window LABEL
   (PATH="$work/bin:$PATH" "$work/$label/tolven"; date +%s%3N >"$work/$label.ended") &
   local pid=$!
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
-  sleep 0.5
-  geometry=$(window_geometry "$window")
+  geometry="no window"
+  wait_until "$patience" geometry_is "$window" "307 302 410 164" || true
   check "$label: centred, 410 x 164 ($geometry)" test "$geometry" = "307 302 410 164"
-  check "$label: has the keyboard focus" test "$(xdotool getwindowfocus)" = "$window"
+  check "$label: has the keyboard focus" wait_until "$patience" has_focus "$window"
   check "$label: asks to stay above" grep -q _NET_WM_STATE_ABOVE <(xprop -id "$window" _NET_WM_STATE)
   check "$label: asks for no decoration" grep -q "0x2, 0x0, 0x0" <(xprop -id "$window" _MOTIF_WM_HINTS)
   check "$label: asks for no taskbar button and no pager entry" \
@@ -82,27 +84,24 @@ look_at_quote_window() {  # look_at_quote_window LABEL
       grep -q "= 0, 0, 0, 0" <(xprop -id "$window" _NET_FRAME_EXTENTS)
   fi
   check "$label: carries the icon" grep -q "32 x 32" <(xprop -id "$window" _NET_WM_ICON | head -n 2)
+  check "$label: the frame is red" wait_until "$patience" screen_pixel_is 314 309 "srgb(255,0,0)"
   import -window root "$work/$label.png"
-  check "$label: the frame is red" test "$(pixel "$work/$label.png" 314 309)" = "srgb(255,0,0)"
   check "$label: the quotation is written in navy inside the balloon" \
     grep -q "#000080" <(convert "$work/$label.png" -crop 356x144+352+312 +repage txt:-)
   # Another program's window opened over it: it stays on top all the same.
   xmessage -geometry 600x300+200+250 "over the quote window" &
   local other=$!
-  sleep 0.5
-  import -window root "$work/$label-covered.png"
-  kill "$other"
+  wait_until "$patience" window_shown xmessage || true
   check "$label: stays above a window opened later" \
-    test "$(pixel "$work/$label-covered.png" 314 309)" = "srgb(255,0,0)"
+    wait_until "$patience" screen_pixel_is 314 309 "srgb(255,0,0)"
+  kill "$other"
   if [ "$label" = bare ]; then
     xdotool key shift+F1 ctrl+F1 alt+F1
-    sleep 0.3
-    check "$label: F1 with Shift, Ctrl or Alt starts no viewer" test ! -e "$work/calls"
+    check "$label: F1 with Shift, Ctrl or Alt starts no viewer" holds_for 0.3 test ! -e "$work/calls"
     xdotool keydown F1; sleep 0.8; xdotool keyup F1  # held: the server repeats it
-    for _ in $(seq 100); do [ -s "$work/calls" ] && break; sleep 0.05; done
-    sleep 0.3
+    wait_until "$patience" test -s "$work/calls" || true
     check "$label: F1, even held, starts the viewer once, at topic 1000" \
-      test "$(cat "$work/calls" 2>/dev/null)" = "file://$work/$label/tolvenar-1000.html"
+      holds_for 0.3 calls_are "file://$work/$label/tolvenar-1000.html"
     check "$label: which is the quote window's own page" \
       test "$(cat "$work/opened" 2>/dev/null)" = "Tolvenar Help: The quote window"
   fi

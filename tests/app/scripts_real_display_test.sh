@@ -19,7 +19,8 @@ shoot_quote() {  # shoot_quote LABEL: starts a fresh install and saves the label
   "$work/$label/tolven" &
   local pid=$!
   wait_for_window "Tolvenar v1.0" >/dev/null || { check "$label: the window appears" false; return; }
-  sleep 0.5
+  # Painted: the frame, drawn with the quotation in one picture, shows.
+  wait_until "$patience" screen_pixel_is 314 309 "srgb(255,0,0)" || true
   import -window root -crop "$label_box" +repage "$work/$label.png"
   wait "$pid"
 }
@@ -43,7 +44,7 @@ check "the text is anti-aliased by default" \
 # connected, so the server keeps the resources between the programs.
 xmessage -geometry 20x20+1000+740 "keeps the server" &
 pids+=($!)
-sleep 0.3
+wait_until "$patience" window_shown xmessage || true
 echo "Xft.antialias: 0" | xrdb -nocpp -merge
 shoot_quote crisp
 grey_blends=$(colours "$work/crisp.png" | awk -F, '$1 == $2 && $3 > $1 && $1 > 5 && $1 < 120' | wc -l)

@@ -18,8 +18,10 @@ namespace balloon_test {
 
 class BalloonTest : public ::testing::Test {
  protected:
-  explicit BalloonTest(backend::Size size = {640, 480}, int scale = 1)
-      : screen({size.width * scale, size.height * scale}), display(screen, scale), scale(scale) {}
+  explicit BalloonTest(backend::Size size = {640, 480}, int device_scale = 1)
+      : screen({size.width * device_scale, size.height * device_scale}),
+        display(screen, device_scale),
+        scale(device_scale) {}
 
   TBalloonHintWindow& Window() { return dynamic_cast<TBalloonHintWindow&>(*application.HintWindow()); }
   bool HintShowing() { return application.HintWindow() && application.HintWindow()->Showing(); }

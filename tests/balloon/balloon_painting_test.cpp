@@ -183,7 +183,6 @@ TEST_F(PaintTest, TextBreaksAtItsLineBreaksAndStaysInsideTheTextRect) {
 
   // Made smaller than its text, the balloon clips it to the text rectangle.
   Window().SetBounds(Window().Left(), Window().Top(), 80, 62);
-  Window().InvalidateWindow();
   application.ProcessMessages();
   const TBalloonShapes small = Window().GetBalloonShapes();
   const TRect& t = small.TextRect;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/vcl/controls/label.h"
-#include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "tests/balloon/balloon_fixture.h"
 
@@ -14,39 +13,66 @@ namespace {
 const std::string kLongText =
     "A hint long enough to wrap within the limits of the balloon on every screen here, and then some.";
 
+// The hint's 8-point face is Liberation Sans at an 11-pixel em: "n" is 6
+// pixels wide (1139 of 2048 units), a space 3 (569), and a line 12 tall
+// (1854 + 434). The balloon adds 43 to the text's width (35 and the shadow's
+// 8) and 48 to its height (40 and the shadow).
+std::string Words(int count) {
+  std::string text = "nnnn";  // 24 pixels, 27 with the space before the next
+  for (int i = 1; i < count; ++i) text += " nnnn";
+  return text;
+}
+
 TEST_F(BalloonTest, ANarrowTextGivesTheMinimumWidth) {
+  struct Case {
+    const char* text;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"a", 61, 60},     // 6 + 43 is under the minimum
+      {"nnn", 61, 60},   // 18 + 43 is the minimum
+      {"nnnn", 67, 60},  // 24 + 43
+      {"nnnn\nnnnn", 67, 72},
+  };
   screen.MoveMouse({300, 300});
-  Window().SetCaption("a");
-  Window().CalcBalloonSize();
-  EXPECT_EQ(Window().Width(), 61);
-  vcl::TRect text{0, 0, 1000, 0};
-  Window().Canvas().DrawText("a", text, vcl::DT_CALCRECT | vcl::DT_NOPREFIX);
-  EXPECT_EQ(Window().Height(), text.Height() + 40 + 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Window().SetCaption(c.text);
+    Window().CalcBalloonSize();
+    EXPECT_EQ(Window().Width(), c.width);
+    EXPECT_EQ(Window().Height(), c.height);
+  }
 }
 
 TEST_F(BalloonTest, TheTextWrapsWithinTheLimitLessTheExtraWidth) {
+  // Forty words of 24 pixels; a line of k of them is 27k - 3 wide.
+  const std::string text = Words(40);
   struct Case {
     std::int16_t max_width;
     int cursor_x;
-    int limit;
+    int width, height;
   };
   const Case cases[] = {
-      {-4, 600, 160},  // room 600: the quarter of the screen rules
-      {500, 100, 500},  // room 540
-      {500, 320, 320},  // room 320
+      // Room 600, but the quarter of the 640-pixel screen rules: 160 - 43
+      // leaves 117 for the text, 4 words (105) a line, 10 lines.
+      {-4, 600, 105 + 43, 10 * 12 + 48},
+      // Room 540, limit 500: 457 for the text, 17 words (456), 3 lines.
+      {500, 100, 456 + 43, 3 * 12 + 48},
+      // Limits 499 and 525: the 17 words just fit; an 18th is one pixel short.
+      {499, 100, 456 + 43, 3 * 12 + 48},
+      {525, 100, 456 + 43, 3 * 12 + 48},
+      // Room 320, limit 320: 277 for the text, 10 words (267), 4 lines.
+      {500, 320, 267 + 43, 4 * 12 + 48},
   };
   TBalloonHint settings(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor_x);
     settings.SetMaxWidth(c.max_width);
     screen.MoveMouse({c.cursor_x, 200});
-    Window().SetCaption(kLongText + std::to_string(c.cursor_x));  // a new text resizes
-    vcl::TRect wrapped{0, 0, c.limit - 43, 0};
-    Window().Canvas().DrawText(Window().Caption(), wrapped,
-                               vcl::DT_CALCRECT | vcl::DT_WORDBREAK | vcl::DT_NOPREFIX);
-    EXPECT_EQ(Window().Width(), std::max(wrapped.Right + 43, 61));
-    EXPECT_EQ(Window().Height(), wrapped.Bottom + 48);
-    EXPECT_LE(Window().Width(), c.limit);
+    Window().SetCaption("");
+    Window().SetCaption(text);  // a new text sizes the window
+    EXPECT_EQ(Window().Width(), c.width);
+    EXPECT_EQ(Window().Height(), c.height);
   }
 }
 

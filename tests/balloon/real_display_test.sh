@@ -29,15 +29,26 @@ shadow_shows_through() {
   done
 }
 
+balloon_in() {  # balloon_in X Y W H: does a balloon show in that part of the screen? Sets box.
+  box=$(aqua_box "$@")
+  [ -n "$box" ]
+}
+no_balloon_in() { ! balloon_in "$@"; }
+balloon_steady_in() {  # balloon_steady_in X Y W H: a balloon there, where the last look saw it
+  local last=$box
+  balloon_in "$@" && [ "$box" = "$last" ]
+}
+
 # rest_on_quote_window: the screen with the pointer away in before.png, then
-# a rest on the quote window; sets box, and left top right bottom, of its balloon.
+# a rest on the quote window; sets box, and left top right bottom, of its
+# balloon, whose picture is left in screen.png.
 rest_on_quote_window() {
   xdotool mousemove 900 700
-  sleep 0.3
+  wait_until "$patience" no_balloon_in 450 100 574 668 || true
   import -window root "$work/before.png"
   xdotool mousemove 500 350
-  sleep 1
-  box=$(aqua_box 450 100 500 300)
+  box=
+  wait_until "$patience" balloon_steady_in 450 100 500 300 || box=
   read -r left top right bottom <<<"${box:-0 0 0 0}"
 }
 
@@ -60,43 +71,41 @@ check "through which the window beneath shows" \
   shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) "$row"
 cp "$work/screen.png" "$work/quote-hint.png"
 xdotool mousemove 502 350
-sleep 0.2
-check "one small move leaves it" test -n "$(aqua_box 450 100 500 300)"
+check "one small move leaves it" holds_for 0.3 balloon_in 450 100 500 300
 xdotool mousemove 504 351
-sleep 0.3
-check "a second one hides it" test -z "$(aqua_box 450 100 500 300)"
+check "a second one hides it" wait_until "$patience" no_balloon_in 450 100 500 300
 # Right of the face picture, whose glasses are aqua: where a balloon at the
 # window or at the desktop point would stand.
 xdotool mousemove 900 700
-sleep 0.2
+sleep 0.2  # away a moment: nothing shows that the program has seen it go
 xdotool mousemove 500 350
-sleep 1
-check "back on the window after leaving it, a rest shows it again" test -n "$(aqua_box 450 100 500 300)"
+check "back on the window after leaving it, a rest shows it again" \
+  wait_until "$patience" balloon_in 450 100 500 300
 xdotool mousemove 900 700
-sleep 0.3
-check "leaving the window for the desktop hides it" test -z "$(aqua_box 450 100 574 668)"
+check "leaving the window for the desktop hides it" wait_until "$patience" no_balloon_in 450 100 574 668
 xdotool mousemove 500 350
-sleep 0.1
+sleep 0.1  # passing over: a tenth of a second, shorter than the hint's pause
 xdotool mousemove 900 700
-sleep 1
-check "passing over the window without resting shows none" test -z "$(aqua_box 450 100 574 668)"
+check "passing over the window without resting shows none" holds_for 1 no_balloon_in 450 100 574 668
 
 xdotool key ctrl+KP_Multiply
 dialog=$(wait_for_window Configuration)
 read -r ox oy _ < <(window_geometry "$dialog")
 xdotool mousemove $((ox + 320)) $((oy + 38))
-sleep 1
 # Right of the face picture (its glasses are aqua), where the balloon's body stands.
-check "a dialog control shows a hint (whose: the headless hint tests)" test -n "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
+check "a dialog control shows a hint (whose: the headless hint tests)" \
+  wait_until "$patience" balloon_in $((ox + 340)) 0 400 $((oy + 40))
 xdotool mousemove $((ox + 150)) $((oy - 10))
-sleep 0.3
-check "moving onto the dialog's title bar hides it" test -z "$(aqua_box $((ox + 340)) 0 400 $((oy + 40)))"
+check "moving onto the dialog's title bar hides it" \
+  wait_until "$patience" no_balloon_in $((ox + 340)) 0 400 $((oy + 40))
 # --- Under a compositing manager the balloon looks the same.
 xcompmgr >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+# It owns the compositing selection through a window of its name.
+check "a compositing manager runs" \
+  wait_until "$patience" bash -c "xdotool search --name '^xcompmgr\$' >/dev/null"
 wmctrl -c Configuration
-sleep 0.5
+check "the dialog closes" wait_until "$patience" window_gone Configuration
 rest_on_quote_window
 check "composited: resting shows the balloon ($box)" test -n "$box"
 check "composited: its dotted shadow shows the window beneath" \

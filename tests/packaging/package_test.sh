@@ -102,11 +102,9 @@ chmod 777 "$work/bin" "$work"  # the viewer stand-in writes its notes there
 (as_user "$installed/bin/tolven") &
 pid=$!
 pids+=("$pid")
+window_of() { window=$(xdotool search --pid "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 window=
-for _ in $(seq 100); do
-  window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.05
-done
+wait_until "$patience" window_of "$pid" || true
 check "xdotool search --pid finds the quote window" test -n "$window"
 user_file=$work/home/.local/share/tolvenar/tolvenar.dat
 check "the user's data file appears" test -f "$user_file"
@@ -115,7 +113,7 @@ check "as a copy of the sample but for the next quotation" \
   cmp -s <(sed 's/^r=.*/r=/' "$user_file") <(sed 's/^r=.*/r=/' "$installed/share/tolvenar/tolvenar.dat")
 check "r advanced there" grep -qx 'r=2' <(tr -d '\r' <"$user_file")
 xdotool key --window "$window" F1
-for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.05; done
+wait_until "$patience" test -s "$work/opened" || true
 check "F1 opens the installed help page of the quote window" \
   test "$(cat "$work/opened" 2>/dev/null)" = "Tolvenar Help: The quote window"
 wait "$pid"
@@ -125,7 +123,7 @@ check "nothing was added to the installed folders" \
 (as_user "$installed/bin/tolven") &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 100); do xdotool search --pid "$pid" >/dev/null 2>&1 && break; sleep 0.05; done
+wait_until "$patience" window_of "$pid" || true
 kill "$pid"
 check "the next start goes on from the user's file" grep -qx 'r=3' <(tr -d '\r' <"$user_file")
 finish

@@ -48,7 +48,8 @@ backend::WindowId WindowOfKind(const backend::HeadlessBackend& screen, backend::
 
 std::uint32_t Pixel(const backend::HeadlessBackend& screen, backend::WindowId id, int x, int y) {
   if (id == 0) return 0xFF000000;  // no such window: no colour at all
-  return screen.Pixels(id)[std::size_t(y) * screen.Bounds(id).Width() + x];
+  const auto width = std::size_t(screen.Bounds(id).Width());
+  return screen.Pixels(id)[std::size_t(y) * width + std::size_t(x)];
 }
 
 }  // namespace
@@ -79,8 +80,10 @@ int FaceAt(const std::function<std::uint32_t(int, int)>& pixel, int left,
     const assets::IndexedPicture* picture = assets::FindPicture(name);
     bool same = picture != nullptr;
     for (int y = 0; y < 32 && same; ++y)
-      for (int x = 0; x < 32 && same; ++x)
-        same = pixel(left + x, top + y) == assets::kPalette[picture->pixels[std::size_t(y) * 32 + x]];
+      for (int x = 0; x < 32 && same; ++x) {
+        const std::size_t at = std::size_t(y) * 32 + std::size_t(x);
+        same = pixel(left + x, top + y) == assets::kPalette[picture->pixels[at]];
+      }
     if (same) return n;
   }
   return 0;

@@ -2,6 +2,7 @@
 # with $program, $help_pages (their folder) and $sample set. Gives a scratch folder, checks
 # that count failures, fresh installs of the program, a private Xvfb and
 # window lookups; everything started is stopped at exit.
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 work=$(mktemp -d)
 pids=()
 failures=0
@@ -43,25 +44,34 @@ start_window_manager() {
   sleep 0.3  # openbox announces itself a moment before it manages windows
 }
 
-wait_for_window() {  # prints the id of the visible window titled $1
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 && return 0
-    sleep 0.05
-  done
-  return 1
+visible_window() {  # prints the id of the visible window titled $1; fails when there is none
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .
 }
+wait_for_window() { wait_until "$patience" visible_window "$1"; }
 
 window_geometry() {  # "X Y WIDTH HEIGHT" of a window's client area on the screen
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
     /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
+geometry_is() {  # geometry_is WINDOW "X Y WIDTH HEIGHT"; the last geometry seen stays in $geometry
+  local current
+  current=$(window_geometry "$1" 2>/dev/null) && geometry=$current
+  [ "$current" = "$2" ]
+}
 
 window_shown() {  # is a window titled $1 visible now?
   xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
+window_gone() { ! window_shown "$1"; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }  # has_focus WINDOW
 
 pixel() {  # pixel IMAGE X Y: "srgb(r,g,b)"
   convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+screen_pixel_is() {  # screen_pixel_is X Y COLOUR: does the screen show COLOUR ("srgb(r,g,b)") there now?
+  import -window root "$work/look.png"
+  [ "$(pixel "$work/look.png" "$1" "$2")" = "$3" ]
 }
 
 # A stand-in for the desktop's viewer that notes what it was asked to open,

@@ -238,11 +238,12 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
       }
     }
     if (chosen < 0) continue;
-    if (!prepared[chosen]) {
+    std::optional<FaceFile>& face = prepared[std::size_t(chosen)];
+    if (!face) {
       PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[chosen]));
-      if (ready) prepared[chosen] = FaceOf(ready.get());
+      if (ready) face = FaceOf(ready.get());
     }
-    faces[i] = prepared[chosen];
+    faces[i] = face;
   }
   FcFontSetDestroy(sorted);
   return faces;

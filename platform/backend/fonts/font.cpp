@@ -65,12 +65,12 @@ void Font::DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint
   const int row_begin = std::max(0, surface.clip_top * scale - top);
   const int row_end = std::min(glyph.rows, surface.clip_bottom * scale - top);
   for (int row = row_begin; row < row_end; ++row) {
-    std::uint32_t* line = surface.pixels + std::size_t(top + row) * surface.stride;
-    const std::size_t offset = std::size_t(row) * glyph.width;
+    std::uint32_t* line = surface.pixels + std::size_t(top + row) * std::size_t(surface.stride);
+    const std::size_t offset = std::size_t(row) * std::size_t(glyph.width);
     if (!glyph.colour.empty()) {
+      const std::uint32_t* colour = glyph.colour.data() + offset;
       for (int col = col_begin; col < col_end; ++col)
-        if (glyph.colour[offset + col] >> 24 != 0)
-          line[left + col] = Over(line[left + col], glyph.colour[offset + col]);
+        if (colour[col] >> 24 != 0) line[left + col] = Over(line[left + col], colour[col]);
       continue;
     }
     const std::uint8_t* coverage = glyph.coverage.data() + offset;
@@ -108,7 +108,7 @@ void FillBar(const GlyphSurface& surface, int left, int top, int right, int bott
   bottom = std::min(bottom, surface.clip_bottom) * scale;
   if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
-    std::uint32_t* line = surface.pixels + std::size_t(y) * surface.stride;
+    std::uint32_t* line = surface.pixels + std::size_t(y) * std::size_t(surface.stride);
     std::fill(line + left, line + right, rgb);
   }
 }

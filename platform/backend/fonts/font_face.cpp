@@ -85,10 +85,10 @@ FT_Int32 LoadFlags(const Rasterising& how) {
 }
 
 void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
-  glyph.coverage.resize(std::size_t(glyph.width) * glyph.rows);
+  glyph.coverage.resize(std::size_t(glyph.width) * std::size_t(glyph.rows));
   for (int row = 0; row < glyph.rows; ++row) {
-    const unsigned char* source = bitmap.buffer + std::size_t(row) * bitmap.pitch;
-    std::uint8_t* target = glyph.coverage.data() + std::size_t(row) * glyph.width;
+    const unsigned char* source = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+    std::uint8_t* target = glyph.coverage.data() + std::size_t(row) * std::size_t(glyph.width);
     for (int col = 0; col < glyph.width; ++col)
       target[col] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
                         ? ((source[col / 8] >> (7 - col % 8)) & 1) * 255
@@ -102,7 +102,7 @@ void CopyScaledColour(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
   const int source_width = int(bitmap.width), source_rows = int(bitmap.rows);
   glyph.width = std::max(1, int(std::lround(source_width * scale)));
   glyph.rows = std::max(1, int(std::lround(source_rows * scale)));
-  glyph.colour.assign(std::size_t(glyph.width) * glyph.rows, 0);
+  glyph.colour.assign(std::size_t(glyph.width) * std::size_t(glyph.rows), 0);
   for (int y = 0; y < glyph.rows; ++y) {
     const int y0 = y * source_rows / glyph.rows;
     const int y1 = std::max(y0 + 1, (y + 1) * source_rows / glyph.rows);
@@ -111,14 +111,14 @@ void CopyScaledColour(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
       const int x1 = std::max(x0 + 1, (x + 1) * source_width / glyph.width);
       std::array<unsigned long, 4> sum{};
       for (int sy = y0; sy < y1; ++sy) {
-        const unsigned char* pixel = bitmap.buffer + std::size_t(sy) * bitmap.pitch + 4 * x0;
+        const unsigned char* pixel = bitmap.buffer + std::ptrdiff_t(sy) * bitmap.pitch + 4 * x0;
         for (int sx = x0; sx < x1; ++sx, pixel += 4)
-          for (int c = 0; c < 4; ++c) sum[c] += pixel[c];
+          for (std::size_t c = 0; c < 4; ++c) sum[c] += pixel[c];
       }
-      const unsigned long count = (unsigned long)(x1 - x0) * (y1 - y0);
-      const auto channel = [&](int c) { return std::uint32_t((sum[c] + count / 2) / count); };
+      const unsigned long count = (unsigned long)(x1 - x0) * (unsigned long)(y1 - y0);
+      const auto channel = [&](std::size_t c) { return std::uint32_t((sum[c] + count / 2) / count); };
       // BGRA in memory: blue, green, red, alpha.
-      glyph.colour[std::size_t(y) * glyph.width + x] =
+      glyph.colour[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)] =
           channel(3) << 24 | channel(2) << 16 | channel(1) << 8 | channel(0);
     }
   }
@@ -135,7 +135,7 @@ Glyph Render(const Font::Face& face, FT_UInt index, int scale) {
   FT_GlyphSlot slot = ft->glyph;
   if (face.file.embolden && !colour) FT_GlyphSlot_Embolden(slot);
   const double factor = colour ? face.bitmap_scale * scale : 1.0;
-  glyph.advance = colour ? int(std::lround(slot->advance.x / 64.0 * factor))
+  glyph.advance = colour ? int(std::lround(double(slot->advance.x) / 64.0 * factor))
                          : int((slot->advance.x + 32) >> 6);
   const FT_Render_Mode mode =
       face.file.rasterising.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
@@ -208,13 +208,15 @@ std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file,
   const int height = request.height;
   if (!FT_IS_SCALABLE(raw)) {
     if (!SelectLargestStrike(raw)) return nullptr;
-    const double strike_line = (raw->size->metrics.ascender - raw->size->metrics.descender) / 64.0;
+    const double strike_line =
+        double(raw->size->metrics.ascender - raw->size->metrics.descender) / 64.0;
     const double em = height < 0 ? -height : kDefaultEm;
     face->em = int(em);
     face->bitmap_scale = (line_height > 0 ? line_height : em) / std::max(1.0, strike_line);
-    const double ascent = raw->size->metrics.ascender / 64.0 * face->bitmap_scale;
+    const double ascent = double(raw->size->metrics.ascender) / 64.0 * face->bitmap_scale;
     face->metrics.ascent = int(std::lround(ascent));
-    face->metrics.descent = int(std::lround(-raw->size->metrics.descender / 64.0 * face->bitmap_scale));
+    const double descent = double(-raw->size->metrics.descender) / 64.0 * face->bitmap_scale;
+    face->metrics.descent = int(std::lround(descent));
     face->metrics.height = face->metrics.ascent + face->metrics.descent;
     return face;
   }

@@ -15,6 +15,7 @@
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
 #include "platform/backend/fonts/font_face.h"
+#include "platform/rtl/result.h"
 
 namespace backend::fonts {
 namespace {
@@ -91,30 +92,28 @@ class Registry {
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
-    return fonts_.emplace(key, Open(request)).first->second.get();
+    // A request that cannot be served is remembered as nullptr, so it is not
+    // retried on every paint. The window still shows and closes as always,
+    // without its text; the user is told why once, on stderr.
+    rtl::Result<std::unique_ptr<Font>> opened = Open(request);
+    if (!opened && !told_missing_) {
+      std::fprintf(stderr, "tolven: text in \"%s\" is not shown: %s\n", request.family.c_str(),
+                   opened.error().text.c_str());
+      told_missing_ = true;
+    }
+    return fonts_.emplace(key, opened ? std::move(*opened) : nullptr).first->second.get();
   }
 
  private:
-  // A request that cannot be served is remembered as nullptr, so it is not
-  // retried on every paint.
-  std::unique_ptr<Font> Open(const FontRequest& request) {
+  rtl::Result<std::unique_ptr<Font>> Open(const FontRequest& request) {
     const bool configured = Configuration().Loaded();
-    if (!library_) return Missing(request, "the font library (FreeType) did not start");
-    if (!configured) return Missing(request, "the font configuration (fontconfig) did not load");
+    if (!library_) return rtl::Error{"the font library (FreeType) did not start"};
+    if (!configured) return rtl::Error{"the font configuration (fontconfig) did not load"};
     const std::optional<FaceFile>& file = Match(request);
-    if (!file) return Missing(request, "no font is installed, not even a sans-serif one");
+    if (!file) return rtl::Error{"no font is installed, not even a sans-serif one"};
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
-    if (!face) return Missing(request, ("the font file \"" + file->path + "\" does not open").c_str());
+    if (!face) return rtl::Error{"the font file \"" + file->path + "\" does not open"};
     return std::make_unique<Font>(std::move(face));
-  }
-
-  // The window still shows and closes as always, without its text; the user
-  // is told why once, on stderr.
-  std::unique_ptr<Font> Missing(const FontRequest& request, const char* why) {
-    if (!told_missing_)
-      std::fprintf(stderr, "tolven: text in \"%s\" is not shown: %s\n", request.family.c_str(), why);
-    told_missing_ = true;
-    return nullptr;
   }
 
   const std::optional<FaceFile>& Match(const FontRequest& request) {

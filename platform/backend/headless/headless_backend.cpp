@@ -121,13 +121,13 @@ std::vector<std::uint32_t> HeadlessBackend::ScreenPixels() const {
   return screen;
 }
 
-bool HeadlessBackend::SaveWindowPng(WindowId window,
-                                    const std::filesystem::path& path) const {
+rtl::Result<> HeadlessBackend::SaveWindowPng(WindowId window,
+                                             const std::filesystem::path& path) const {
   const Rect& bounds = windows_.at(window).options.bounds;
   return png::SavePng(path, Pixels(window), bounds.Width(), bounds.Height());
 }
 
-bool HeadlessBackend::SaveScreenPng(const std::filesystem::path& path) const {
+rtl::Result<> HeadlessBackend::SaveScreenPng(const std::filesystem::path& path) const {
   return png::SavePng(path, ScreenPixels(), screen_.width, screen_.height);
 }
 
@@ -197,13 +197,13 @@ void HeadlessBackend::Present(WindowId window, const PixelView& whole_client,
            bounds.Width(), area);
 }
 
-bool HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
+rtl::Result<> HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   const Rect seen = Intersect(area, RectAt({}, screen_));
-  if (seen.IsEmpty()) return false;
+  if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
   const std::vector<std::uint32_t> screen = ScreenPixels();
   CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
            area.Width(), seen);
-  return true;
+  return {};
 }
 
 std::optional<Event> HeadlessBackend::PollEvent() {

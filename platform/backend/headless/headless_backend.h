@@ -15,6 +15,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/timeline.h"
+#include "platform/rtl/result.h"
 
 namespace backend {
 
@@ -52,9 +53,10 @@ class HeadlessBackend : public Backend {
   // The desktop colour, then the visible windows from the bottom up.
   std::vector<std::uint32_t> ScreenPixels() const;
   int BeepCount() const { return beeps_; }
-  // PNG pictures of the same, to look at; false when writing fails.
-  bool SaveWindowPng(WindowId window, const std::filesystem::path& path) const;
-  bool SaveScreenPng(const std::filesystem::path& path) const;
+  // PNG pictures of the same, to look at; they fail, saying why, when
+  // writing fails.
+  rtl::Result<> SaveWindowPng(WindowId window, const std::filesystem::path& path) const;
+  rtl::Result<> SaveScreenPng(const std::filesystem::path& path) const;
 
   Size ScreenSize() override { return screen_; }
   Rect PrimaryMonitor() override { return primary_; }
@@ -65,7 +67,7 @@ class HeadlessBackend : public Backend {
   void SetTitle(WindowId window, std::string_view title) override;
   void Present(WindowId window, const PixelView& whole_client,
                Rect dirty) override;
-  bool CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
   Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;

@@ -2,14 +2,16 @@
 
 #include <png.h>
 
+#include <string>
 #include <vector>
 
 namespace backend::png {
 
-bool SavePng(const std::filesystem::path& path, std::span<const std::uint32_t> pixels,
-             int width, int height) {
+rtl::Result<> SavePng(const std::filesystem::path& path, std::span<const std::uint32_t> pixels,
+                      int width, int height) {
   if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height))
-    return false;
+    return rtl::Error{path.string() + ": no picture of " + std::to_string(width) + " x " +
+                      std::to_string(height) + " pixels in " + std::to_string(pixels.size())};
   std::vector<png_byte> rgb;
   rgb.reserve(pixels.size() * 3);
   for (std::uint32_t pixel : pixels) {
@@ -26,7 +28,8 @@ bool SavePng(const std::filesystem::path& path, std::span<const std::uint32_t> p
   image.format = PNG_FORMAT_RGB;
   const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
-  return written;
+  if (!written) return rtl::Error{path.string() + ": " + image.message};
+  return {};
 }
 
 }  // namespace backend::png

@@ -19,7 +19,8 @@ int error_output = -1;
 struct sigaction previous;
 
 void GiveUp(int) {
-  [[maybe_unused]] const ssize_t written = ::write(error_output, message, message_length);
+  [[maybe_unused]] const ssize_t written =
+      ::write(error_output, message, std::size_t(message_length));
   ::_exit(1);
 }
 

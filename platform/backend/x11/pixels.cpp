@@ -61,15 +61,15 @@ void PutPixels(Display* display, Window window, const PixelView& picture,
             static_cast<unsigned>(area.Height()));
 }
 
-bool GetPixels(Display* display, Window window, const Rect& area,
-               std::uint32_t* out, int stride) {
+rtl::Result<> GetPixels(Display* display, Window window, const Rect& area,
+                        std::uint32_t* out, int stride) {
   const auto destroy = [](XImage* image) { XDestroyImage(image); };
   std::unique_ptr<XImage, decltype(destroy)> image(
       XGetImage(display, window, area.left, area.top,
                 static_cast<unsigned>(area.Width()),
                 static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap),
       destroy);
-  if (!image) return false;
+  if (!image) return rtl::Error{"the X server gave no image of the screen"};
   for (int y = 0; y < area.Height(); ++y) {
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * stride;
     std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
@@ -77,7 +77,7 @@ bool GetPixels(Display* display, Window window, const Rect& area,
     // The server leaves the byte above the 24 colour bits undefined.
     for (int x = 0; x < area.Width(); ++x) row[x] &= 0x00FFFFFF;
   }
-  return true;
+  return {};
 }
 
 }  // namespace backend::x11

@@ -17,8 +17,8 @@ void PutPixels(Display* display, Window window, const PixelView& picture,
                const Rect& area);
 
 // What `window` shows in `area` (window coordinates) into `out`, rows
-// `stride` pixels apart; false when the server refuses.
-bool GetPixels(Display* display, Window window, const Rect& area,
+// `stride` pixels apart; fails when the server refuses.
+rtl::Result<> GetPixels(Display* display, Window window, const Rect& area,
                std::uint32_t* out, int stride);
 
 }  // namespace backend::x11

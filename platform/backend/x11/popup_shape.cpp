@@ -28,7 +28,7 @@ class Bitmap {
 std::vector<char> ChangedBits(const Backdrop& beneath, const PixelView& presented) {
   const int width = beneath.size.width, height = beneath.size.height;
   const int row_bytes = (width + 7) / 8;
-  std::vector<char> bits(static_cast<std::size_t>(row_bytes) * height, 0);
+  std::vector<char> bits(static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(height), 0);
   const int common_width = std::min(width, presented.width);
   const int common_height = std::min(height, presented.height);
   for (int y = 0; y < common_height; ++y) {

@@ -175,9 +175,9 @@ class X11Backend final : public Backend {
     XFlush(display_.get());
   }
 
-  bool CaptureScreen(Rect area, std::uint32_t* out) override {
+  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override {
     const Rect seen = Intersect(area, RectAt({}, ScreenSize()));
-    if (seen.IsEmpty()) return false;
+    if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
     std::uint32_t* at = out + static_cast<std::ptrdiff_t>(seen.top - area.top) * area.Width() +
                         (seen.left - area.left);
     return GetPixels(display_.get(), DefaultRootWindow(display_.get()), seen, at,
@@ -249,7 +249,8 @@ class X11Backend final : public Backend {
     if (!shapes_) return;
     ClearShape(display_.get(), w.xid);
     Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
-    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) * w.area.Height());
+    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
+                          static_cast<std::size_t>(w.area.Height()));
     if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
   }
 
@@ -408,22 +409,14 @@ Display* OpenDisplayQuietly(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenX11Backend(std::string& error) {
+rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) {
-    error = "DISPLAY is not set: no X server to show the window on";
-    return nullptr;
-  }
+  if (!name || !*name) return rtl::Error{"DISPLAY is not set: no X server to show the window on"};
   const ConnectionDeadline deadline(name);
   DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
-  if (!display) {
-    error = std::string("cannot open the X display \"") + name + "\"";
-    return nullptr;
-  }
-  if (!HasOurPixelLayout(display.get())) {
-    error = "the X screen is not 24-bit true colour";
-    return nullptr;
-  }
+  if (!display) return rtl::Error{std::string("cannot open the X display \"") + name + "\""};
+  if (!HasOurPixelLayout(display.get()))
+    return rtl::Error{"the X screen is not 24-bit true colour"};
   InstallXErrorHandler();
   fonts::SetRenderingPreferences(XftPreferences(display.get()));
   // A held key repeats as presses without releases between them, as the

@@ -5,6 +5,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TBevelShape { bsTopLine, bsLeftLine };
 enum class TBevelStyle { bsLowered, bsRaised };
 
@@ -12,11 +14,20 @@ class TBevel : public TControl {
  public:
   explicit TBevel(TComponent* owner);
 
-  TBevelShape Shape = TBevelShape::bsTopLine;
-  TBevelStyle Style = TBevelStyle::bsLowered;
+  TBevelShape Shape() const { return shape_; }
+  void SetShape(TBevelShape shape);
+  TBevelStyle Style() const { return style_; }
+  void SetStyle(TBevelStyle style);
 
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;
+
+ private:
+  TBevelShape shape_ = TBevelShape::bsTopLine;
+  TBevelStyle style_ = TBevelStyle::bsLowered;
 };
+
+// How form descriptions make a TBevel and set its stored properties.
+ClassInfo BevelClass();
 
 }  // namespace vcl

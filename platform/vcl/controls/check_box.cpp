@@ -2,6 +2,7 @@
 
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 namespace {
@@ -31,6 +32,13 @@ void TCheckBox::SetChecked(bool checked) {
   if (OnClick) OnClick(this);
 }
 
+void TCheckBox::SetCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  Invalidate();
+  AccessibleChanged(*this, a11y::Change::Name);
+}
+
 void TCheckBox::Click() { SetChecked(!checked_); }
 
 void TCheckBox::KeyPress(char& key) {
@@ -39,7 +47,7 @@ void TCheckBox::KeyPress(char& key) {
 
 void TCheckBox::Paint(TCanvas& canvas) {
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect({0, 0, Width(), Height()});
 
   TRect box{0, (Height() - kBox) / 2, kBox, (Height() - kBox) / 2 + kBox};
@@ -57,12 +65,12 @@ void TCheckBox::Paint(TCanvas& canvas) {
     }
   }
 
-  canvas.Font = Font;
+  canvas.Font = *Font;
   TRect text{kCaptionLeft, 0, Width(), Height()};
-  canvas.DrawText(Caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  canvas.DrawText(caption_, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (Focused()) {
     TRect extent{kCaptionLeft, 0, Width(), Height()};
-    canvas.DrawText(Caption, extent, DT_SINGLELINE | DT_CALCRECT);
+    canvas.DrawText(caption_, extent, DT_SINGLELINE | DT_CALCRECT);
     const int top = (Height() - extent.Height()) / 2;
     FocusRect(canvas, {kCaptionLeft - 1, top - 1, extent.Right + 1, top + extent.Height() + 1});
   }
@@ -72,11 +80,21 @@ void TCheckBox::Paint(TCanvas& canvas) {
 a11y::Description TCheckBox::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::CheckBox;
-  d.name = ReadableText(Caption, true);
+  d.name = ReadableText(caption_, true);
   d.states |= a11y::kCheckable;
   d.clickable = true;
   if (checked_) d.states |= a11y::kChecked;
   return d;
+}
+
+ClassInfo CheckBoxClass() {
+  using namespace setters;
+  return ClassOf<TCheckBox>("TCheckBox", "TControl")
+      .Creatable()
+      .Property("Caption",
+                Text<TCheckBox>([](TCheckBox& c, const std::string& s) { c.SetCaption(s); }))
+      .Property("Checked", Bool<TCheckBox>([](TCheckBox& c, bool b) { c.SetChecked(b); }))
+      .Property("OnClick", Handler(&TCheckBox::OnClick));
 }
 
 }  // namespace vcl

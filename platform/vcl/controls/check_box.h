@@ -8,11 +8,14 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* owner);
 
-  std::string Caption;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
@@ -24,7 +27,11 @@ class TCheckBox : public TWinControl {
   a11y::Description Describe() override;
 
  private:
+  std::string caption_;
   bool checked_ = false;
 };
+
+// How form descriptions make a TCheckBox and set its stored properties.
+ClassInfo CheckBoxClass();
 
 }  // namespace vcl

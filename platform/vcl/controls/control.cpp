@@ -4,6 +4,7 @@
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -52,7 +53,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
 }
 
+void TControl::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Invalidate();
+}
+
 void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
   align_ = align;
   if (parent_) parent_->AlignControls();
 }
@@ -100,6 +108,47 @@ void TControl::Invalidate() {
   TControl* control = this;
   while (control->parent_) control = control->parent_;
   if (auto* window = dynamic_cast<TTopLevelWindow*>(control)) window->InvalidateWindow();
+}
+
+namespace {
+
+// A font written in a description is the control's own.
+OwnedGraphic<TFont>& OwnFont(TControl& c) {
+  c.ParentFont = false;
+  return c.Font;
+}
+
+}  // namespace
+
+ClassInfo ControlClass() {
+  using namespace setters;
+  return ClassOf<TControl>("TControl")
+      .Property("Left", Number<TControl>([](TControl& c, long long n) { c.SetLeft(int(n)); }))
+      .Property("Top", Number<TControl>([](TControl& c, long long n) { c.SetTop(int(n)); }))
+      .Property("Width", Number<TControl>([](TControl& c, long long n) { c.SetWidth(int(n)); }))
+      .Property("Height", Number<TControl>([](TControl& c, long long n) { c.SetHeight(int(n)); }))
+      .Property("Visible", Bool<TControl>([](TControl& c, bool b) { c.SetVisible(b); }))
+      .Property("Hint", Text<TControl>([](TControl& c, const std::string& s) { c.Hint = s; }))
+      .Property("ShowHint", Bool<TControl>([](TControl& c, bool b) {
+                  c.ShowHint = b, c.ParentShowHint = false;
+                }))
+      .Property("ParentShowHint", Bool<TControl>([](TControl& c, bool b) { c.ParentShowHint = b; }))
+      .Property("Tag", Number<TControl>([](TControl& c, long long n) { c.Tag = int(n); }))
+      .Property("TabOrder", Number<TControl>([](TControl& c, long long n) { c.TabOrder = int(n); }))
+      .Property("Color", Colour<TControl>([](TControl& c, TColor k) { c.SetColor(k); }))
+      .Property("Align", Choice<TControl, TAlign>(
+                             {{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
+                             [](TControl& c, TAlign a) { c.SetAlign(a); }))
+      .Property("Font.Name",
+                Text<TControl>([](TControl& c, const std::string& s) { OwnFont(c)->Name = s; }))
+      .Property("Font.Height",
+                Number<TControl>([](TControl& c, long long n) { OwnFont(c)->Height = int(n); }))
+      .Property("Font.Color",
+                Colour<TControl>([](TControl& c, TColor k) { OwnFont(c)->Color = k; }))
+      .Property("Font.Style",
+                Flags<TControl>(
+                    {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}},
+                    [](TControl& c, unsigned s) { OwnFont(c)->Style = s; }));
 }
 
 }  // namespace vcl

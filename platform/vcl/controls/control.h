@@ -6,6 +6,7 @@
 
 #include "platform/a11y/accessible.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/controls/owned_graphic.h"
 #include "platform/vcl/events.h"
 #include "platform/vcl/graphics/canvas.h"
 #include "platform/vcl/graphics/color.h"
@@ -13,6 +14,8 @@
 #include "platform/vcl/graphics/geometry.h"
 
 namespace vcl {
+
+struct ClassInfo;
 
 class TWinControl;
 class TForm;
@@ -46,8 +49,10 @@ class TControl : public TComponent, public a11y::Node {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  TColor Color = clBtnFace;
-  TFont Font;
+  // Setters mark the window for painting again, unless nothing changed.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  OwnedGraphic<TFont> Font{*this};
   // A control that keeps its parent's font takes it when it is placed.
   bool ParentFont = true;
   std::string Hint;
@@ -91,6 +96,10 @@ class TControl : public TComponent, public a11y::Node {
   TRect bounds_;
   TAlign align_ = TAlign::alNone;
   bool visible_ = true;
+  TColor color_ = clBtnFace;
 };
+
+// The stored properties every control has, for form descriptions.
+ClassInfo ControlClass();
 
 }  // namespace vcl

@@ -1,5 +1,7 @@
 #include "platform/vcl/controls/image.h"
 
+#include "platform/vcl/streaming/property_setters.h"
+
 namespace vcl {
 
 TImage::TImage(TComponent* owner) : TControl(owner) {
@@ -8,6 +10,7 @@ TImage::TImage(TComponent* owner) : TControl(owner) {
 }
 
 void TImage::SetAutoSize(bool value) {
+  if (value == auto_size_) return;
   auto_size_ = value;
   PictureChanged();
 }
@@ -36,6 +39,35 @@ a11y::Description TImage::Describe() {
   d.role = a11y::Role::Image;
   d.clickable = bool(OnClick);
   return d;
+}
+
+namespace {
+
+PictureSource& Pictures() {
+  static PictureSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetPictureSource(PictureSource source) { Pictures() = std::move(source); }
+
+ClassInfo ImageClass() {
+  using namespace setters;
+  return ClassOf<TImage>("TImage", "TControl")
+      .Creatable()
+      .Property("AutoSize", Bool<TImage>([](TImage& c, bool b) { c.SetAutoSize(b); }))
+      .Property("Center", Bool<TImage>([](TImage& c, bool b) { c.Center = b; }))
+      .Property("OnClick", Handler(&TImage::OnClick))
+      .Property("Picture",
+                [](TImage& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+                  if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
+                  const std::optional<IndexedImage> picture =
+                      Pictures() ? Pictures()(v.text) : std::nullopt;
+                  if (!picture) return rtl::Error{"no picture " + v.text};
+                  c.Picture().LoadFromIndexed(*picture);
+                  return {};
+                });
 }
 
 }  // namespace vcl

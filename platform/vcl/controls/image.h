@@ -1,10 +1,17 @@
 #pragma once
 // TImage: shows a picture, drawn as it is. With AutoSize it takes the
 // picture's size; with Center the picture stands in the middle of it.
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "platform/vcl/controls/control.h"
+#include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/picture.h"
 
 namespace vcl {
+
+struct ClassInfo;
 
 class TImage : public TControl {
  public:
@@ -27,5 +34,12 @@ class TImage : public TControl {
   TPicture picture_;
   bool auto_size_ = false;
 };
+
+// The program's compiled-in pictures, by the names its descriptions use.
+using PictureSource = std::function<std::optional<IndexedImage>(std::string_view name)>;
+void SetPictureSource(PictureSource source);
+
+// How form descriptions make a TImage and set its stored properties.
+ClassInfo ImageClass();
 
 }  // namespace vcl

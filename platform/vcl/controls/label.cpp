@@ -4,16 +4,19 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
 #include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
   SetBounds(0, 0, 65, 17);
-  Font.Color = clWindowText;
+  Font->Color = clWindowText;
 }
 
 void TLabel::SetCaption(std::string caption) {
-  caption_ = rtl::ShortString(caption);
+  caption = rtl::ShortString(caption);
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
   PrepareTextLibraries(caption_);
   AdjustBounds();
   Invalidate();
@@ -21,16 +24,35 @@ void TLabel::SetCaption(std::string caption) {
 }
 
 void TLabel::SetAutoSize(bool value) {
+  if (value == auto_size_) return;
   auto_size_ = value;
   AdjustBounds();
 }
 
+template <class V>
+void TLabel::Restyle(V& field, V value) {
+  if (value == field) return;
+  field = value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetWordWrap(bool value) { Restyle(word_wrap_, value); }
+void TLabel::SetTransparent(bool value) { Restyle(transparent_, value); }
+void TLabel::SetAlignment(TAlignment value) { Restyle(alignment_, value); }
+
+void TLabel::SetShowAccelChar(bool value) {
+  if (value == show_accel_char_) return;
+  Restyle(show_accel_char_, value);
+  AccessibleChanged(*this, a11y::Change::Name);
+}
+
 unsigned TLabel::Format() const {
   unsigned format = DT_EXPANDTABS;
-  if (WordWrap) format |= DT_WORDBREAK;
-  if (!ShowAccelChar) format |= DT_NOPREFIX;
-  if (Alignment == TAlignment::taCenter) format |= DT_CENTER;
-  if (Alignment == TAlignment::taRightJustify) format |= DT_RIGHT;
+  if (word_wrap_) format |= DT_WORDBREAK;
+  if (!show_accel_char_) format |= DT_NOPREFIX;
+  if (alignment_ == TAlignment::taCenter) format |= DT_CENTER;
+  if (alignment_ == TAlignment::taRightJustify) format |= DT_RIGHT;
   return format;
 }
 
@@ -50,24 +72,25 @@ TRect Measure(const TFont& font, const std::string& text, int width, unsigned fo
 
 void TLabel::AdjustBounds() {
   if (!auto_size_) return;
-  const TRect rect = Measure(Font, caption_.empty() ? " " : caption_, WordWrap ? Width() : 0, Format());
+  const TRect rect =
+      Measure(*Font, caption_.empty() ? " " : caption_, word_wrap_ ? Width() : 0, Format());
   SetBounds(Left(), Top(), rect.Width(), rect.Height());
 }
 
 std::function<void()> TLabel::FirstLayout() const {
-  return [font = Font, text = caption_, width = Width(), format = Format()] {
+  return [font = TFont(*Font), text = caption_, width = Width(), format = Format()] {
     Measure(font, text, width, format);
   };
 }
 
 void TLabel::Paint(TCanvas& canvas) {
   TRect rect{0, 0, Width(), Height()};
-  if (!Transparent) {
+  if (!transparent_) {
     canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = Color;
+    canvas.Brush.Color = Color();
     canvas.FillRect(rect);
   }
-  canvas.Font = Font;
+  canvas.Font = *Font;
   canvas.DrawText(caption_, rect, Format());
 }
 
@@ -75,8 +98,24 @@ void TLabel::Paint(TCanvas& canvas) {
 a11y::Description TLabel::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::Label;
-  d.name = d.text = ReadableText(caption_, ShowAccelChar);
+  d.name = d.text = ReadableText(caption_, show_accel_char_);
   return d;
+}
+
+ClassInfo LabelClass() {
+  using namespace setters;
+  return ClassOf<TLabel>("TLabel", "TControl")
+      .Creatable()
+      .Property("Caption", Text<TLabel>([](TLabel& c, const std::string& s) { c.SetCaption(s); }))
+      .Property("AutoSize", Bool<TLabel>([](TLabel& c, bool b) { c.SetAutoSize(b); }))
+      .Property("WordWrap", Bool<TLabel>([](TLabel& c, bool b) { c.SetWordWrap(b); }))
+      .Property("Transparent", Bool<TLabel>([](TLabel& c, bool b) { c.SetTransparent(b); }))
+      .Property("ShowAccelChar", Bool<TLabel>([](TLabel& c, bool b) { c.SetShowAccelChar(b); }))
+      .Property("Alignment",
+                Choice<TLabel, TAlignment>({{"taLeftJustify", TAlignment::taLeftJustify},
+                                            {"taRightJustify", TAlignment::taRightJustify},
+                                            {"taCenter", TAlignment::taCenter}},
+                                           [](TLabel& c, TAlignment a) { c.SetAlignment(a); }));
 }
 
 }  // namespace vcl

@@ -9,6 +9,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TControl {
@@ -19,10 +21,14 @@ class TLabel : public TControl {
   void SetCaption(std::string caption);  // cut to 255 characters
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool value);
-  bool WordWrap = false;
-  bool Transparent = false;
-  bool ShowAccelChar = true;
-  TAlignment Alignment = TAlignment::taLeftJustify;
+  bool WordWrap() const { return word_wrap_; }
+  void SetWordWrap(bool value);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  bool ShowAccelChar() const { return show_accel_char_; }
+  void SetShowAccelChar(bool value);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
 
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;
@@ -35,9 +41,19 @@ class TLabel : public TControl {
 
  private:
   unsigned Format() const;
+  // Sets how the text is laid out: fits the size to it and repaints.
+  template <class V>
+  void Restyle(V& field, V value);
 
   std::string caption_;
   bool auto_size_ = true;
+  bool word_wrap_ = false;
+  bool transparent_ = false;
+  bool show_accel_char_ = true;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
 };
+
+// How form descriptions make a TLabel and set its stored properties.
+ClassInfo LabelClass();
 
 }  // namespace vcl

@@ -7,6 +7,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
 enum class TBorderStyle { bsNone, bsSingle };
 
@@ -30,5 +32,8 @@ class TPanel : public TWinControl {
  private:
   TBorderStyle border_style_ = TBorderStyle::bsNone;
 };
+
+// How form descriptions make a TPanel and set its stored properties.
+ClassInfo PanelClass();
 
 }  // namespace vcl

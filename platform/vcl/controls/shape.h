@@ -5,6 +5,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 enum class TShapeType { stRectangle };
 
 class TShape : public TControl {
@@ -12,10 +14,13 @@ class TShape : public TControl {
   explicit TShape(TComponent* owner);
 
   TShapeType Shape = TShapeType::stRectangle;
-  TPen Pen;
-  TBrush Brush;
+  OwnedGraphic<TPen> Pen{*this};
+  OwnedGraphic<TBrush> Brush{*this};
 
   void Paint(TCanvas& canvas) override;
 };
+
+// How form descriptions make a TShape and set its stored properties.
+ClassInfo ShapeClass();
 
 }  // namespace vcl

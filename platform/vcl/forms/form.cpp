@@ -1,15 +1,16 @@
 #include "platform/vcl/forms/form.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/backend/virtual_keys.h"
+#include "platform/rtl/program_error.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls/label.h"
 #include "platform/vcl/graphics/canvas.h"
 #include "platform/vcl/streaming/form_reader.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -31,8 +32,9 @@ std::optional<TMethod> TForm::FindMethod(std::string_view name) const {
 }
 
 void TForm::Load(std::string_view text, const std::function<void()>& bind_components) {
-  if (const std::optional<std::string> error = ReadForm(*this, text))
-    throw std::runtime_error("form " + Name() + ": " + *error);
+  // The descriptions are compiled in: one that does not read is the program's mistake.
+  if (const rtl::Result<> read = ReadForm(*this, text); !read)
+    throw rtl::ProgramError("form " + Name() + ": " + read.error().text);
   bind_components();
   if (OnCreate) OnCreate(this);
 }
@@ -131,7 +133,8 @@ void TForm::Close() {
   if (action == TCloseAction::caNone) return;
   const bool main = Application->MainForm() == this;
   if (!main && action == TCloseAction::caMinimize)
-    throw std::logic_error("form " + Name() + ": closing by minimizing (caMinimize) is not supported");
+    throw rtl::ProgramError("form " + Name() +
+                            ": closing by minimizing (caMinimize) is not supported");
   Hide();
   if (main)
     Application->Terminate();
@@ -149,7 +152,7 @@ void TForm::Release() {
 
 void TForm::PaintContent(TCanvas& canvas) {
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect({0, 0, Width(), Height()});
   PaintTree(canvas);
 }
@@ -267,6 +270,38 @@ a11y::Description TForm::Describe() {
     d.role = a11y::Role::Dialog;
   }
   return d;
+}
+
+ClassInfo FormClass() {
+  using namespace setters;
+  return ClassOf<TForm>("TForm", "TControl")
+      .Property("ClientWidth",
+                Number<TForm>([](TForm& f, long long n) { f.SetClientWidth(int(n)); }))
+      .Property("ClientHeight",
+                Number<TForm>([](TForm& f, long long n) { f.SetClientHeight(int(n)); }))
+      .Property("Caption", Text<TForm>([](TForm& f, const std::string& s) { f.Caption = s; }))
+      .Property("BorderStyle", Choice<TForm, TFormBorderStyle>(
+                                   {{"bsNone", TFormBorderStyle::bsNone},
+                                    {"bsSingle", TFormBorderStyle::bsSingle},
+                                    {"bsDialog", TFormBorderStyle::bsDialog}},
+                                   [](TForm& f, TFormBorderStyle s) { f.BorderStyle = s; }))
+      .Property("BorderIcons", Flags<TForm>({{"biSystemMenu", biSystemMenu},
+                                             {"biMinimize", biMinimize},
+                                             {"biMaximize", biMaximize}},
+                                            [](TForm& f, unsigned s) { f.BorderIcons = s; }))
+      .Property("FormStyle",
+                Choice<TForm, TFormStyle>(
+                    {{"fsNormal", TFormStyle::fsNormal}, {"fsStayOnTop", TFormStyle::fsStayOnTop}},
+                    [](TForm& f, TFormStyle s) { f.FormStyle = s; }))
+      .Property("Position",
+                Choice<TForm, TPosition>({{"poDesigned", TPosition::poDesigned},
+                                          {"poScreenCenter", TPosition::poScreenCenter}},
+                                         [](TForm& f, TPosition s) { f.Position = s; }))
+      .Property("KeyPreview", Bool<TForm>([](TForm& f, bool b) { f.KeyPreview = b; }))
+      .Property("HelpContext", Number<TForm>([](TForm& f, long long n) { f.HelpContext = int(n); }))
+      .Property("OnCreate", Handler(&TForm::OnCreate))
+      .Property("OnKeyDown", Handler(&TForm::OnKeyDown))
+      .Property("OnClose", Handler(&TForm::OnClose));
 }
 
 }  // namespace vcl

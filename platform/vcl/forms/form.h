@@ -7,14 +7,16 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "platform/rtl/program_error.h"
 #include "platform/vcl/forms/top_level_window.h"
 
 namespace vcl {
+
+struct ClassInfo;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1u << 0, biMinimize = 1u << 1, biMaximize = 1u << 2 };
@@ -49,7 +51,7 @@ class TForm : public TTopLevelWindow {
   void Hide();
   // Asks OnClose; unless it answers caNone, the form hides, and the main
   // form's close ends the application. Another form that answers caFree is
-  // then released; caMinimize is refused (std::logic_error): the program's
+  // then released; caMinimize is refused (rtl::ProgramError): the program's
   // windows are never minimized.
   void Close();
   // Hides the form and frees it once its messages are handled (after its
@@ -81,15 +83,16 @@ class TForm : public TTopLevelWindow {
   // Form classes offer their handlers by name before they load.
   void DefineMethod(std::string name, TMethod method);
   // The component of that name and class that loading made; a description
-  // without it is an error that names it.
+  // without it is the program's mistake (rtl::ProgramError), which names it.
   template <class T>
   T* Bound(std::string_view name) const {
     T* found = dynamic_cast<T*>(FindComponent(name));
-    if (!found) throw std::runtime_error("form " + Name() + " has no " + std::string(name));
+    if (!found) throw rtl::ProgramError("form " + Name() + " has no " + std::string(name));
     return found;
   }
   // Reads the form description `text` onto this form and its new
   // components, lets the form class find its components, then runs OnCreate.
+  // A description that does not read is an rtl::ProgramError naming its line.
   void Load(std::string_view text, const std::function<void()>& bind_components);
 
  protected:
@@ -111,5 +114,8 @@ class TForm : public TTopLevelWindow {
   TControl* active_control_ = nullptr;
   TControl* mouse_capture_ = nullptr;
 };
+
+// The stored properties of a form, for the description read onto it.
+ClassInfo FormClass();
 
 }  // namespace vcl

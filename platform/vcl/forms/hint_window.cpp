@@ -14,7 +14,7 @@ THintWindow* MakeHintWindow(TComponent* owner) { return new THintWindow(owner); 
 
 THintWindow::THintWindow(TComponent* owner) : TTopLevelWindow(owner) {
   SetVisible(false);
-  Color = clInfoBk;
+  SetColor(clInfoBk);
   Canvas().Font.Name = "MS Sans Serif";
   Canvas().Font.SetSize(8);
   Canvas().Font.Color = clInfoText;
@@ -57,9 +57,9 @@ void THintWindow::BeforeShowing() {
   // What lies beneath, so that a window that does not erase shows it; its
   // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
-  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color), pixels.Scale());
-  Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
-                                       pixels.Row(0));
+  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color()), pixels.Scale());
+  (void)Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
+                                             pixels.Row(0));
   Perform(WM_ERASEBKGND);
 }
 
@@ -77,7 +77,7 @@ void THintWindow::Paint() {
     rect = {1, 1, Width() - 1, Height() - 1};
   }
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect(rect);
   TRect text{rect.Left + 2, rect.Top + 1, rect.Right, rect.Bottom};
   canvas.DrawText(caption_, text, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
@@ -94,7 +94,7 @@ void THintWindow::DefaultHandler(TMsg& message) {
       break;
     case WM_ERASEBKGND:
       Canvas().Brush.Style = bsSolid;
-      Canvas().Brush.Color = Color;
+      Canvas().Brush.Color = Color();
       Canvas().FillRect({0, 0, Width(), Height()});
       message.Result = 1;
       break;

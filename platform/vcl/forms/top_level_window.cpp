@@ -23,9 +23,9 @@ HWND TTopLevelWindow::Handle() {
 
 PixelBuffer& TTopLevelWindow::Buffer() {
   if (!buffer_)
-    buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color), DeviceScale());
+    buffer_ = std::make_unique<PixelBuffer>(Width(), Height(), ColorToPixel(Color()), DeviceScale());
   if (buffer_->Width() != Width() || buffer_->Height() != Height()) {
-    buffer_->Resize(Width(), Height(), ColorToPixel(Color));
+    buffer_->Resize(Width(), Height(), ColorToPixel(Color()));
     if (canvas_) {  // a canvas over the new size, with the same tools
       auto canvas = std::make_unique<TCanvas>(*buffer_);
       canvas->Pen = canvas_->Pen;

@@ -25,8 +25,10 @@ void TBitmap::Expand() const {
   const IndexedImage& image = *indexed_;
   PixelBuffer pixels(image.width, image.height, 0);
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      pixels.Set(x, y, image.palette[image.indices[std::size_t(y) * image.width + x] & 15]);
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(image.width) + std::size_t(x);
+      pixels.Set(x, y, image.palette[image.indices[at] & 15]);
+    }
   pixels_ = std::move(pixels);
   indexed_.reset();
 }

@@ -26,6 +26,8 @@ class TBrush {
   // The pixel the brush puts at (x, y) of the pixels drawn on.
   std::uint32_t PixelAt(int x, int y) const;
 
+  bool operator==(const TBrush&) const = default;
+
  private:
   std::optional<std::array<std::uint32_t, 64>> pattern_;
 };

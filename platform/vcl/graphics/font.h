@@ -23,6 +23,8 @@ class TFont {
   // Points: -Height x 72 / 96, rounded.
   int Size() const;
   void SetSize(int points);
+
+  bool operator==(const TFont&) const = default;
 };
 
 }  // namespace vcl

@@ -13,7 +13,7 @@ PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill, int scale)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       scale_(std::max(1, scale)),
-      pixels_(std::size_t(DeviceWidth()) * DeviceHeight(), fill) {}
+      pixels_(std::size_t(DeviceWidth()) * std::size_t(DeviceHeight()), fill) {}
 
 void PixelBuffer::SetBlock(int x, int y, std::uint32_t pixel) {
   for (int row = y * scale_; row < (y + 1) * scale_; ++row)

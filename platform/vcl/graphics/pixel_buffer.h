@@ -40,7 +40,7 @@ class PixelBuffer {
  private:
   void SetBlock(int x, int y, std::uint32_t pixel);
   std::size_t Index(int device_x, int device_y) const {
-    return std::size_t(device_y) * DeviceWidth() + device_x;
+    return std::size_t(device_y) * std::size_t(DeviceWidth()) + std::size_t(device_x);
   }
 
   int width_;

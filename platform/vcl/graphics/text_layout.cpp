@@ -70,7 +70,7 @@ std::vector<Paragraph> Paragraphs(const std::vector<Cell>& cells, bool single) {
     }
     paragraphs.push_back({start, i});
     const char32_t partner = cells[i].code == U'\r' ? U'\n' : U'\r';
-    i += i + 1 < cells.size() && cells[i + 1].code == partner ? 2 : 1;
+    i += i + 1 < cells.size() && cells[i + 1].code == partner ? 2u : 1u;
     start = i;
   }
   if (start < cells.size()) paragraphs.push_back({start, cells.size()});

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/controls/control.h"
+#include "platform/vcl/streaming/property_setters.h"
 
 namespace vcl {
 
@@ -31,5 +32,8 @@ void TMBHint::Rewrite(std::string& HintStr, bool&, THintInfo& HintInfo) const {
   }
   HintStr = rtl::ShortString(out);
 }
+
+// The quote window keeps its multi-line hint component at its defaults.
+ClassInfo MBHintClass() { return setters::ClassOf<TMBHint>("TMBHint").Creatable(); }
 
 }  // namespace vcl

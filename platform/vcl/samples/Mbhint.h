@@ -10,6 +10,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TMBHint : public TComponent {
  public:
   explicit TMBHint(TComponent* owner);
@@ -23,5 +25,8 @@ class TMBHint : public TComponent {
 
   void Rewrite(std::string& HintStr, bool& CanShow, THintInfo& HintInfo) const;
 };
+
+// How form descriptions make a TMBHint and set its stored properties.
+ClassInfo MBHintClass();
 
 }  // namespace vcl

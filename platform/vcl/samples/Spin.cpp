@@ -7,6 +7,7 @@
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/streaming/property_setters.h"
 #include "platform/win/intl.h"
 
 namespace vcl {
@@ -24,7 +25,7 @@ bool IsValidChar(char key) {
 
 TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 26);
-  Color = clWindow;
+  SetColor(clWindow);
   SetText("0");
 }
 
@@ -164,11 +165,11 @@ void TSpinEdit::Paint(TCanvas& canvas) {
   Frame3D(canvas, field, clBtnShadow, clBtnHighlight, 1);
   Frame3D(canvas, field, clBlack, clBtnFace, 1);
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = Color();
   canvas.FillRect(field);
   PaintButtons(canvas);
 
-  canvas.Font = Font;
+  canvas.Font = *Font;
   const TRect box{field.Left + 2, field.Top, ButtonArea().Left - 1, field.Bottom};
   TRect text = box;
   const bool focused = Focused();
@@ -203,6 +204,21 @@ a11y::Description TSpinEdit::Describe() {
   d.minimum = MinValue;
   d.maximum = MaxValue;
   return d;
+}
+
+ClassInfo SpinEditClass() {
+  using namespace setters;
+  return ClassOf<TSpinEdit>("TSpinEdit", "TControl")
+      .Creatable()
+      .Property("MinValue",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MinValue = std::int32_t(n); }))
+      .Property("MaxValue",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.MaxValue = std::int32_t(n); }))
+      .Property("Increment",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.Increment = std::int32_t(n); }))
+      .Property("Value",
+                Number<TSpinEdit>([](TSpinEdit& c, long long n) { c.SetValue(std::int32_t(n)); }))
+      .Property("OnChange", Handler(&TSpinEdit::OnChange));
 }
 
 }  // namespace vcl

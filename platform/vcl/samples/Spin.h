@@ -12,6 +12,8 @@
 
 namespace vcl {
 
+struct ClassInfo;
+
 class TSpinEdit : public TWinControl {
  public:
   explicit TSpinEdit(TComponent* owner);
@@ -48,5 +50,8 @@ class TSpinEdit : public TWinControl {
   std::size_t caret_ = 0;       // byte offset; the text is ASCII
   std::size_t anchor_ = 0;      // the other end of the selection
 };
+
+// How form descriptions make a TSpinEdit and set its stored properties.
+ClassInfo SpinEditClass();
 
 }  // namespace vcl

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/result.h"
+
 namespace vcl {
 
 class TComponent;
@@ -22,15 +24,15 @@ struct PropertyValue {
   std::vector<std::string> names;  // Set
 };
 
-// Sets one property; returns what was wrong with the value, if anything.
+// Sets one property; fails with what was wrong with the value.
 // `root` is the form being read, whose handlers events are bound to.
-using PropertySetter = std::function<std::optional<std::string>(
-    TComponent& target, const PropertyValue& value, TForm& root)>;
+using PropertySetter =
+    std::function<rtl::Result<>(TComponent& target, const PropertyValue& value, TForm& root)>;
 
 struct ClassInfo {
   std::string name{};
   std::string parent{};  // empty for none
-  std::function<TComponent*(TComponent* owner)> create{};  // empty for forms
+  std::function<TComponent*(TComponent* owner)> create{};  // empty: never made by name
   std::map<std::string, PropertySetter, std::less<>> properties{};
 };
 

@@ -23,13 +23,15 @@ bool IsName(std::string_view s) {
   return true;
 }
 
-std::optional<PropertyValue> ParseValue(std::string_view s) {
+rtl::Error BadValue() { return {"bad value"}; }
+
+rtl::Result<PropertyValue> ParseValue(std::string_view s) {
   PropertyValue value;
   if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') {
     value.kind = PropertyValue::Kind::Text;
     for (std::size_t i = 1; i + 1 < s.size(); ++i) {
       if (s[i] == '\'') {
-        if (s[i + 1] != '\'' || i + 2 >= s.size()) return std::nullopt;
+        if (s[i + 1] != '\'' || i + 2 >= s.size()) return BadValue();
         ++i;
       }
       value.text += s[i];
@@ -42,7 +44,7 @@ std::optional<PropertyValue> ParseValue(std::string_view s) {
     while (!Trim(rest).empty()) {
       const std::size_t comma = rest.find(',');
       const std::string_view item = Trim(rest.substr(0, comma));
-      if (!IsName(item)) return std::nullopt;
+      if (!IsName(item)) return BadValue();
       value.names.emplace_back(item);
       rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
     }
@@ -56,22 +58,22 @@ std::optional<PropertyValue> ParseValue(std::string_view s) {
   const char* end = s.data() + s.size();
   if (auto [at, error] = std::from_chars(s.data(), end, value.number); error == std::errc{} && at == end)
     return value;
-  return std::nullopt;
+  return BadValue();
 }
 
 class Reader {
  public:
   Reader(TForm& form, std::string_view text) : form_(form), text_(text) {}
 
-  std::optional<std::string> Read() {
+  rtl::Result<> Read() {
     std::string_view line;
     if (!NextLine(line)) return Fail("empty description");
     std::string name, class_name;
     if (!ParseHeader(line, name, class_name)) return Fail("expected 'object Name: TClass'");
     form_.SetName(name);
-    if (auto error = ReadBody(form_, "TForm", &form_)) return error;
+    if (rtl::Result<> body = ReadBody(form_, "TForm", &form_); !body) return body;
     if (NextLine(line)) return Fail("text after the last 'end'");
-    return std::nullopt;
+    return {};
   }
 
  private:
@@ -86,8 +88,8 @@ class Reader {
     return false;
   }
 
-  std::string Fail(const std::string& what) const {
-    return "line " + std::to_string(line_number_) + ": " + what;
+  rtl::Error Fail(const std::string& what) const {
+    return {"line " + std::to_string(line_number_) + ": " + what};
   }
 
   static bool ParseHeader(std::string_view line, std::string& name, std::string& class_name) {
@@ -101,13 +103,12 @@ class Reader {
   }
 
   // Reads properties and nested objects up to the matching "end".
-  std::optional<std::string> ReadBody(TComponent& target, const std::string& class_name,
-                                      TWinControl* holder) {
+  rtl::Result<> ReadBody(TComponent& target, const std::string& class_name, TWinControl* holder) {
     std::string_view line;
     while (NextLine(line)) {
-      if (line == "end") return std::nullopt;
+      if (line == "end") return {};
       if (line.starts_with("object ")) {
-        if (auto error = ReadChild(line, holder)) return error;
+        if (rtl::Result<> child = ReadChild(line, holder); !child) return child;
         continue;
       }
       const std::size_t eq = line.find('=');
@@ -115,15 +116,15 @@ class Reader {
       const std::string_view property = Trim(line.substr(0, eq));
       const PropertySetter* setter = FindProperty(class_name, property);
       if (!setter) return Fail(class_name + " has no property " + std::string(property));
-      const std::optional<PropertyValue> value = ParseValue(Trim(line.substr(eq + 1)));
-      if (!value) return Fail("bad value for " + std::string(property));
-      if (auto error = (*setter)(target, *value, form_))
-        return Fail(std::string(property) + ": " + *error);
+      const rtl::Result<PropertyValue> value = ParseValue(Trim(line.substr(eq + 1)));
+      if (!value) return Fail(value.error().text + " for " + std::string(property));
+      if (const rtl::Result<> set = (*setter)(target, *value, form_); !set)
+        return Fail(std::string(property) + ": " + set.error().text);
     }
     return Fail("missing 'end'");
   }
 
-  std::optional<std::string> ReadChild(std::string_view line, TWinControl* holder) {
+  rtl::Result<> ReadChild(std::string_view line, TWinControl* holder) {
     std::string name, class_name;
     if (!ParseHeader(line, name, class_name)) return Fail("expected 'object Name: TClass'");
     const ClassInfo* info = FindClass(class_name);
@@ -144,7 +145,7 @@ class Reader {
 
 }  // namespace
 
-std::optional<std::string> ReadForm(TForm& form, std::string_view text) {
+rtl::Result<> ReadForm(TForm& form, std::string_view text) {
   return Reader(form, text).Read();
 }
 

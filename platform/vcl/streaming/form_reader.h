@@ -14,15 +14,15 @@
 //       Align = alClient
 //     end
 //   end
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "platform/rtl/result.h"
 
 namespace vcl {
 
 class TForm;
 
-// Reads `text` onto `form`; on failure returns what is wrong and where.
-std::optional<std::string> ReadForm(TForm& form, std::string_view text);
+// Reads `text` onto `form`; fails with what is wrong and on which line.
+rtl::Result<> ReadForm(TForm& form, std::string_view text);
 
 }  // namespace vcl

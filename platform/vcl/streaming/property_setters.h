@@ -1,89 +1,150 @@
 #pragma once
-// Building blocks for a class's property setters: each checks the kind of
+// How a class says, beside the class, what form descriptions may do with
+// it: ClassOf<T> names the class, makes it, and lists its stored
+// properties, each set by a building block below that checks the kind of
 // the stored value and hands the converted value to a small function.
+//
+//   ClassInfo ShapeClass() {
+//     return ClassOf<TShape>("TShape", "TControl")
+//         .Creatable()
+//         .Property("Pen.Width", Number<TShape>([](TShape& c, long long n) { ... }));
+//   }
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/graphics/color.h"
 #include "platform/vcl/streaming/class_registry.h"
 
 namespace vcl::setters {
 
-std::optional<std::string> Expect(const PropertyValue& value, PropertyValue::Kind kind);
+// Sets one property of a T; fails with what was wrong with the value.
+template <class T>
+using Setter = std::function<rtl::Result<>(T& target, const PropertyValue& value, TForm& root)>;
+
+// Fails unless `value` is of `kind`.
+rtl::Result<> Expect(const PropertyValue& value, PropertyValue::Kind kind);
 
 template <class T, class F>
-PropertySetter Number(F set) {
-  return [set](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Number)) return error;
-    set(static_cast<T&>(c), v.number);
-    return std::nullopt;
+Setter<T> Number(F set) {
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Number); !kind) return kind;
+    set(c, v.number);
+    return {};
   };
 }
 
 template <class T, class F>
-PropertySetter Text(F set) {
-  return [set](TComponent& c, const PropertyValue& v, TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Text)) return error;
-    set(static_cast<T&>(c), v.text);
-    return std::nullopt;
+Setter<T> Text(F set) {
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Text); !kind) return kind;
+    set(c, v.text);
+    return {};
   };
 }
 
 // An identifier out of a fixed list: enumerations, and True/False.
 template <class T, class E, class F>
-PropertySetter Choice(std::initializer_list<std::pair<const char*, E>> choices, F set) {
+Setter<T> Choice(std::initializer_list<std::pair<const char*, E>> choices, F set) {
   std::vector<std::pair<std::string, E>> list(choices.begin(), choices.end());
-  return [list, set](TComponent& c, const PropertyValue& v,
-                     TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+  return [list, set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     for (const auto& [name, choice] : list)
       if (name == v.text) {
-        set(static_cast<T&>(c), choice);
-        return std::nullopt;
+        set(c, choice);
+        return {};
       }
-    return "unknown value " + v.text;
+    return rtl::Error{"unknown value " + v.text};
   };
 }
 
 template <class T, class F>
-PropertySetter Bool(F set) {
+Setter<T> Bool(F set) {
   return Choice<T, bool>({{"False", false}, {"True", true}}, set);
 }
 
 // A set of flags out of a fixed list, as [a, b].
 template <class T, class F>
-PropertySetter Flags(std::initializer_list<std::pair<const char*, unsigned>> flags, F set) {
+Setter<T> Flags(std::initializer_list<std::pair<const char*, unsigned>> flags, F set) {
   std::vector<std::pair<std::string, unsigned>> list(flags.begin(), flags.end());
-  return [list, set](TComponent& c, const PropertyValue& v,
-                     TForm&) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Set)) return error;
+  return [list, set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Set); !kind) return kind;
     unsigned bits = 0;
     for (const std::string& name : v.names) {
       bool known = false;
       for (const auto& [flag, bit] : list)
         if (flag == name) bits |= bit, known = true;
-      if (!known) return "unknown flag " + name;
+      if (!known) return rtl::Error{"unknown flag " + name};
     }
-    set(static_cast<T&>(c), bits);
-    return std::nullopt;
+    set(c, bits);
+    return {};
+  };
+}
+
+// A colour: a number ($00BBGGRR) or one of the names the library defines.
+rtl::Result<TColor> ReadColour(const PropertyValue& value);
+
+template <class T, class F>
+Setter<T> Colour(F set) {
+  return [set](T& c, const PropertyValue& v, TForm&) -> rtl::Result<> {
+    const rtl::Result<TColor> colour = ReadColour(v);
+    if (!colour) return colour.error();
+    set(c, *colour);
+    return {};
   };
 }
 
 // An event: the name of a handler of the form being read.
 template <class T, class Event>
-PropertySetter Handler(Event T::*event) {
-  return [event](TComponent& c, const PropertyValue& v,
-                 TForm& root) -> std::optional<std::string> {
-    if (auto error = Expect(v, PropertyValue::Kind::Name)) return error;
+Setter<T> Handler(Event T::*event) {
+  return [event](T& c, const PropertyValue& v, TForm& root) -> rtl::Result<> {
+    if (rtl::Result<> kind = Expect(v, PropertyValue::Kind::Name); !kind) return kind;
     const std::optional<TMethod> method = root.FindMethod(v.text);
-    if (!method) return "no handler " + v.text;
+    if (!method) return rtl::Error{"no handler " + v.text};
     const Event* handler = std::get_if<Event>(&*method);
-    if (!handler) return "handler " + v.text + " does not fit the event";
-    static_cast<T&>(c).*event = *handler;
-    return std::nullopt;
+    if (!handler) return rtl::Error{"handler " + v.text + " does not fit the event"};
+    c.*event = *handler;
+    return {};
   };
 }
+
+// The description of class T, named `name`, with the properties of the
+// class named `parent` too; written as one expression, as above.
+template <class T>
+class ClassOf {
+ public:
+  explicit ClassOf(std::string name, std::string parent = {}) {
+    info_.name = std::move(name);
+    info_.parent = std::move(parent);
+  }
+
+  // Descriptions may make one, by its class name, for its owner. Forms and
+  // the classes that only lend their properties are never made.
+  ClassOf&& Creatable() && {
+    info_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
+    return std::move(*this);
+  }
+
+  // The setter gets only a T: a component of another class, as a broken
+  // class description could hand it, is an error that names both.
+  ClassOf&& Property(std::string name, Setter<T> set) && {
+    info_.properties[std::move(name)] =
+        [class_name = info_.name, set = std::move(set)](
+            TComponent& c, const PropertyValue& v, TForm& root) -> rtl::Result<> {
+      T* target = dynamic_cast<T*>(&c);
+      if (!target) return rtl::Error{c.Name() + " is not a " + class_name};
+      return set(*target, v, root);
+    };
+    return std::move(*this);
+  }
+
+  operator ClassInfo() && { return std::move(info_); }
+
+ private:
+  ClassInfo info_;
+};
 
 }  // namespace vcl::setters

@@ -110,6 +110,7 @@ def listen(seconds, keys):
 
     for kind in kinds:
         pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", file=sys.stderr, flush=True)  # the registry knows of us now
     for i, key in enumerate(keys):
         GLib.timeout_add(700 + 500 * i, lambda k=key: subprocess.call(["xdotool", "key", k]) and False)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)

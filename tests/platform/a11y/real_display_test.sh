@@ -9,6 +9,10 @@ program=$1 module=$2 help_pages=$3 sample=$4
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
 client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
+tree_shows() {  # tree_shows FILE GREP_OPTION PATTERN: the tree, saved in FILE, has a line matching
+  client tree >"$1" || true
+  grep -q "$2" -- "$3" "$1"
+}
 
 # A session of our own: its runtime folder holds the accessibility bus.
 export XDG_RUNTIME_DIR=$work/run
@@ -32,12 +36,12 @@ start_server 1600x1200  # room for a device scale of 2
 start_session_bus
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+accessibility_on() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null 2>&1 && break
-  sleep 0.05
-done
+    variant:boolean:true >/dev/null 2>&1
+}
+wait_until "$patience" accessibility_on || true
 
 # --- The quote window: an alert titled as the window, reading the quotation as shown.
 while IFS='|' read -r stored shown; do
@@ -59,9 +63,9 @@ An unexamined life is not worth living, said the old man, and he went back to hi
 CASES
 
 # --- Announced when it appears: a reader listening already hears the alert.
-/usr/bin/python3 "$here/at_client.py" listen 4 >"$work/announced.events" &
+/usr/bin/python3 "$here/at_client.py" listen 4 >"$work/announced.events" 2>"$work/listening" &
 listener=$!
-sleep 1
+wait_until "$patience" test -s "$work/listening" || true
 start_program announced '[config]\nr=1\nt=3\n[data]\n1=Hello\n'
 wait "$listener" || true
 wait "$pid" || true
@@ -73,9 +77,8 @@ start_program dialog '[config]\nr=1\nt=17\nccb=1\nccb2=0\n[data]\n1=Hello\n'
 wait_for_window "Tolvenar v1.0" >/dev/null
 xdotool key ctrl+KP_Multiply
 wait_for_window Configuration >/dev/null
-sleep 0.5
-client tree >"$work/dialog-tree" || true
-check "a modal dialog titled Configuration" grep -qE '^  dialog\|Configuration\|\|\|active,.*modal' "$work/dialog-tree"
+check "a modal dialog titled Configuration" \
+  wait_until "$patience" tree_shows "$work/dialog-tree" -E '^  dialog\|Configuration\|\|\|active,.*modal'
 check "the quote window beneath it is not active" grep -qE '^  alert\|Tolvenar v1.0\|Hello\|\|showing,visible\|' "$work/dialog-tree"
 check "\"Cycle\" is checked after ccb=1" grep -qE '^    check box\|Cycle\|\|\|checkable,checked,enabled,focusable,' "$work/dialog-tree"
 check "\"Cycle Color\" is not after ccb2=0" grep -qE '^    check box\|Cycle Color\|\|\|checkable,enabled,focusable,' "$work/dialog-tree"
@@ -95,12 +98,12 @@ check "Space is heard as \"Cycle\" unchecked" \
   grep -qx 'object:state-changed:checked|check box|Cycle|0' "$work/dialog.events"
 check "a reader clicks the frame preview" client click $'Click on either side to\ncycle through colors.'
 check "and \"Cycle Color\"" client click "Cycle Color"
-sleep 0.3
+check "which the tree shows checked then" wait_until "$patience" \
+  tree_shows "$work/dialog-tree" -F '    check box|Cycle Color|||checkable,checked,'
 xdotool key alt+F4
-sleep 0.3
 for stored in t=18 f=2 ccb=0 ccb2=1; do
   check "what the keys and clicks changed is what the dialog stores: $stored" \
-    grep -qx "$stored" "$work/dialog/tolvenar.dat"
+    wait_until "$patience" grep -qx "$stored" "$work/dialog/tolvenar.dat"
 done
 xdotool key Escape
 wait "$pid" || true
@@ -111,10 +114,8 @@ start_program escape '[config]\nr=1\nc=3\nt=20\nface=4\nccb=1\nf=2\nccb2=1\n[dat
 quote=$(wait_for_window "Tolvenar v1.0")
 read -r qx qy _ < <(window_geometry "$quote")
 xdotool mousemove $((qx + 200)) $((qy + 100))
-sleep 1.2
-client tree >"$work/hint-tree" || true
-check "the balloon hint is a tooltip reading the hint" \
-  grep -qF '  tool tip|"F1" to see help file.\nQuillstone Software\nElin Marsh|"F1" to see help file.\nQuillstone Software\nElin Marsh||' "$work/hint-tree"
+check "the balloon hint is a tooltip reading the hint" wait_until "$patience" tree_shows "$work/hint-tree" \
+  -F '  tool tip|"F1" to see help file.\nQuillstone Software\nElin Marsh|"F1" to see help file.\nQuillstone Software\nElin Marsh||'
 started=$(date +%s%3N)
 xdotool key Escape
 wait "$pid" || true
@@ -150,12 +151,12 @@ wait "$pid" || true
 # --- Buses that fail: the program starts, shows and closes as always, silently.
 /usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$work/silent.sock" ] && break; sleep 0.05; done
+wait_until "$patience" test -S "$work/silent.sock" || true
 status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
   start_session_bus
   /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/fake" ] && break; sleep 0.05; done
+  wait_until "$patience" test -s "$work/fake" || true
 }
 for case in "no session bus" "a session bus that never answers" \
   "a dead accessibility bus" "an accessibility bus that never answers"; do

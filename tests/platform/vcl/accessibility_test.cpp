@@ -58,7 +58,7 @@ TEST_F(Described, EachControlSaysWhatItIs) {
   label->SetCaption("&Time && tide");
   auto* box = new TCheckBox(form);
   box->SetParent(form);
-  box->Caption = "&Cycle";
+  box->SetCaption("&Cycle");
   box->SetChecked(true);
   auto* spin = new TSpinEdit(form);
   spin->SetParent(form);

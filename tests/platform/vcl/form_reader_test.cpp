@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/controls/label.h"
@@ -19,14 +20,19 @@ class TRecorder : public TComponent {
   std::vector<std::string> log;
 };
 
-void RegisterRecorder() {
+void RegisterTestClasses() {
   using namespace setters;
-  ClassInfo info{.name = "TRecorder", .create = [](TComponent* o) { return new TRecorder(o); }};
-  info.properties["First"] = Text<TRecorder>(
-      [](TRecorder& r, const std::string& s) { r.log.push_back("First=" + s); });
-  info.properties["Second"] =
-      Number<TRecorder>([](TRecorder& r, long long n) { r.log.push_back("Second=" + std::to_string(n)); });
-  RegisterClass(std::move(info));
+  RegisterClass(ClassOf<TRecorder>("TRecorder")
+                    .Creatable()
+                    .Property("First", Text<TRecorder>([](TRecorder& r, const std::string& s) {
+                                r.log.push_back("First=" + s);
+                              }))
+                    .Property("Second", Number<TRecorder>([](TRecorder& r, long long n) {
+                                r.log.push_back("Second=" + std::to_string(n));
+                              })));
+  // A broken class description: it claims a shape's properties for
+  // something that is not one.
+  RegisterClass(ClassOf<TRecorder>("TMislabelled", "TShape").Creatable());
 }
 
 class TTestForm : public TForm {
@@ -35,24 +41,32 @@ class TTestForm : public TForm {
     DefineMethod("Created", TNotifyEvent([this](TObject*) { ++created; }));
     DefineMethod("KeyPressed", TKeyEvent([](TObject*, Word&, TShiftState) {}));
   }
+  using TForm::Bound;
+  using TForm::Load;
   int created = 0;
 };
 
+// Reads `text` onto `form`; a failure shows what the reader said.
+::testing::AssertionResult Reads(TForm& form, std::string_view text) {
+  const rtl::Result<> read = ReadForm(form, text);
+  if (read) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << read.error().text;
+}
+
 class FormReader : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterRecorder(); }
+  void SetUp() override { RegisterTestClasses(); }
   TTestForm form{nullptr};
 };
 
 TEST_F(FormReader, PropertiesArriveInTheirStoredOrder) {
-  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
-                           "  object R: TRecorder\n"
-                           "    Second = 2\n"
-                           "    First = 'a''b'\n"
-                           "    Second = -7\n"
-                           "  end\n"
-                           "end\n"),
-            std::nullopt);
+  ASSERT_TRUE(Reads(form, "object F: TTestForm\n"
+                        "  object R: TRecorder\n"
+                        "    Second = 2\n"
+                        "    First = 'a''b'\n"
+                        "    Second = -7\n"
+                        "  end\n"
+                        "end\n"));
   auto* recorder = dynamic_cast<TRecorder*>(form.FindComponent("r"));
   ASSERT_NE(recorder, nullptr);
   EXPECT_EQ(recorder->log, (std::vector<std::string>{"Second=2", "First=a'b", "Second=-7"}));
@@ -60,21 +74,20 @@ TEST_F(FormReader, PropertiesArriveInTheirStoredOrder) {
 }
 
 TEST_F(FormReader, NestedControlsAreOwnedByTheFormAndPlacedInTheirHolder) {
-  ASSERT_EQ(ReadForm(form, "object F: TTestForm\n"
-                           "  ClientWidth = 410\n"
-                           "  OnCreate = Created\n"
-                           "  BorderIcons = [biSystemMenu]\n"
-                           "  object P: TPanel\n"
-                           "    Align = alClient\n"
-                           "    object L: TLabel\n"
-                           "      Left = 3\n"
-                           "      Caption = 'hi'\n"
-                           "    end\n"
-                           "  end\n"
-                           "  object R: TRecorder\n"
-                           "  end\n"
-                           "end\n"),
-            std::nullopt);
+  ASSERT_TRUE(Reads(form, "object F: TTestForm\n"
+                        "  ClientWidth = 410\n"
+                        "  OnCreate = Created\n"
+                        "  BorderIcons = [biSystemMenu]\n"
+                        "  object P: TPanel\n"
+                        "    Align = alClient\n"
+                        "    object L: TLabel\n"
+                        "      Left = 3\n"
+                        "      Caption = 'hi'\n"
+                        "    end\n"
+                        "  end\n"
+                        "  object R: TRecorder\n"
+                        "  end\n"
+                        "end\n"));
   auto* panel = dynamic_cast<TPanel*>(form.FindComponent("P"));
   auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
   ASSERT_TRUE(panel && label);
@@ -97,8 +110,10 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
   const Case cases[] = {
       {"object F: TTestForm\n  object X: TNothing\n  end\nend\n", "line 2: unknown class TNothing"},
       {"object F: TTestForm\n  Colour = clRed\nend\n", "line 2: TForm has no property Colour"},
-      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n", "line 2: ClientWidth: expected a number"},
-      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n", "line 2: BorderStyle: unknown value bsRound"},
+      {"object F: TTestForm\n  ClientWidth = 'wide'\nend\n",
+       "line 2: ClientWidth: expected a number"},
+      {"object F: TTestForm\n  BorderStyle = bsRound\nend\n",
+       "line 2: BorderStyle: unknown value bsRound"},
       {"object F: TTestForm\n  OnCreate = Missing\nend\n", "line 2: OnCreate: no handler Missing"},
       {"object F: TTestForm\n  OnCreate = KeyPressed\nend\n",
        "line 2: OnCreate: handler KeyPressed does not fit the event"},
@@ -106,11 +121,37 @@ TEST_F(FormReader, ErrorsNameWhatIsWrongAndWhere) {
       {"object F: TTestForm\n  Left = 1\n", "line 2: missing 'end'"},
       {"object F TTestForm\nend\n", "line 1: expected 'object Name: TClass'"},
       {"object F: TTestForm\nend\nend\n", "line 3: text after the last 'end'"},
+      {"object F: TTestForm\n  object M: TMislabelled\n    Pen.Color = clRed\n  end\nend\n",
+       "line 3: Pen.Color: M is not a TShape"},
   };
   for (const Case& c : cases) {
     TTestForm fresh(nullptr);
-    EXPECT_EQ(ReadForm(fresh, c.text), std::optional<std::string>(c.error)) << c.text;
+    const rtl::Result<> read = ReadForm(fresh, c.text);
+    ASSERT_FALSE(read) << c.text;
+    EXPECT_EQ(read.error().text, c.error) << c.text;
   }
+}
+
+// The descriptions are compiled in, so one that does not read, or lacks a
+// component the form class needs, is the program's mistake: thrown, with
+// the form and the line named, before OnCreate runs.
+TEST_F(FormReader, ABrokenDescriptionIsAProgramError) {
+  const auto load = [](std::string_view text, const char* component) {
+    TTestForm fresh(nullptr);
+    try {
+      fresh.Load(text, [&] { fresh.Bound<TLabel>(component); });
+    } catch (const rtl::ProgramError& mistake) {
+      EXPECT_EQ(fresh.created, 0);
+      return std::string(mistake.what());
+    }
+    return "loaded, created " + std::to_string(fresh.created);
+  };
+  EXPECT_EQ(
+      load("object F: TTestForm\n  OnCreate = Created\n  object L: TLabel\n  end\nend\n", "L"),
+      "loaded, created 1");
+  EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\n  Colour = 1\nend\n", "L"),
+            "form F: line 3: TForm has no property Colour");
+  EXPECT_EQ(load("object F: TTestForm\n  OnCreate = Created\nend\n", "L"), "form F has no L");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(Form, CloseActionsOfAnotherForm) {
     other->OnClose = [&](TObject*, TCloseAction& action) { action = c.action; };
     other->Show();
     if (c.then == Then::kRefused) {
-      EXPECT_THROW(other->Close(), std::logic_error);
+      EXPECT_THROW(other->Close(), rtl::ProgramError);
     } else {
       other->Close();
     }

@@ -81,9 +81,21 @@ TEST(FileCopy, MakesANewFileOnlyAndSaysWhenItCannot) {
   EXPECT_EQ(test_support::ReadBytes(folder.File("to")), std::string(200'000, 'q'));
   EXPECT_TRUE(CopyToNewFile(folder.File("from"), folder.File("taken")));  // made by another
   EXPECT_EQ(test_support::ReadBytes(folder.File("taken")), "mine");
-  EXPECT_FALSE(CopyToNewFile(folder.File("missing"), folder.File("to2")));
-  EXPECT_FALSE(CopyToNewFile(folder.path().string(), folder.File("to3")));  // not a file
-  EXPECT_FALSE(CopyToNewFile(folder.File("from"), folder.File("no/such/folder")));
+  // Each failure names what it could not do and to what.
+  const struct {
+    std::string from, to, error;
+  } failures[] = {
+      {folder.File("missing"), folder.File("to2"),
+       "cannot read " + folder.File("missing") + ": No such file or directory"},
+      {folder.path().string(), folder.File("to3"), folder.path().string() + " is not a file"},
+      {folder.File("from"), folder.File("no/such/folder"),
+       "cannot open the folder " + folder.File("no/such/") + ": No such file or directory"},
+  };
+  for (const auto& failure : failures) {
+    const rtl::Result<> copied = CopyToNewFile(failure.from, failure.to);
+    ASSERT_FALSE(copied) << failure.to;
+    EXPECT_EQ(copied.error().text, failure.error);
+  }
   EXPECT_EQ(folder.Listing(), "from taken to");
 }
 

@@ -94,6 +94,11 @@ TEST(ProfileFile, ReadOnlyFileIsLeftAloneThoughItsFolderIsWritable) {
   WriteBytes(file, "[config]\nr=1\n");
   ::chmod(file.c_str(), 0444);
   EXPECT_FALSE(Set(file, "r", "2"));
+  // Refused for what the file allows, before anything is made beside it.
+  const auto refused =
+      win::profile::UpdateFile(file, win::profile::EditSearch::SetValue("config", "r", "2"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().text, file + " is read-only for this user");
   EXPECT_EQ(ReadBytes(file), "[config]\nr=1\n");
   EXPECT_EQ(dir.Listing(), "tolvenar.dat");
 }
@@ -288,12 +293,16 @@ TEST(ProfileFile, UpdatingInChunksWritesWhatTheWholeTextEditGives) {
         const auto result = win::profile::UpdateFile(file, edit.Search(), buffer);
         const std::string where = "text " + std::to_string(&text - texts) + ", edit " +
                                   std::to_string(&edit - edits) + ", buffer " + std::to_string(buffer);
+        if (!result) {
+          ADD_FAILURE() << where << ": " << result.error().text;
+          continue;
+        }
         if (!whole) {
-          EXPECT_EQ(result, win::profile::UpdateResult::kUnchanged) << where;
+          EXPECT_EQ(*result, win::profile::Update::kUnchanged) << where;
           EXPECT_EQ(dir.Listing(), text ? "tolvenar.dat" : "") << where;
           EXPECT_EQ(text ? ReadBytes(file) : "", before) << where;
         } else {
-          EXPECT_EQ(result, win::profile::UpdateResult::kWritten) << where;
+          EXPECT_EQ(*result, win::profile::Update::kWritten) << where;
           EXPECT_EQ(ReadBytes(file), Applied(before, *whole)) << where;
           EXPECT_EQ(dir.Listing(), "tolvenar.dat") << where;
         }
@@ -348,7 +357,7 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
       // A longer value: a change of the same length may be made in place.
       const auto result = win::profile::UpdateFile(
           file, win::profile::EditSearch::SetValue("config", "r", "22"), buffer);
-      return result == win::profile::UpdateResult::kFailed ? 0 : 1;
+      return result ? 1 : 0;
     });
     EXPECT_EQ(status, 0) << "buffer " << buffer;
     EXPECT_EQ(ReadBytes(file), big) << "buffer " << buffer;
@@ -360,7 +369,7 @@ TEST(ProfileFile, DiskFullMidwayKeepsTheOldFile) {
 // so a data file whose name is as long as the system allows is written too.
 TEST(ProfileFile, FileNamesUpToTheSystemsLimitAreWritten) {
   TempFolder dir;
-  for (const std::size_t length : {250, 251, 255}) {
+  for (const std::size_t length : {250u, 251u, 255u}) {
     const std::string file = dir.File(std::string(length, 'n'));
     EXPECT_TRUE(Set(file, "r", "2")) << length;
     EXPECT_TRUE(Set(file, "r", "3")) << length;

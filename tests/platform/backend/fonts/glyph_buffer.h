@@ -20,7 +20,7 @@ struct InkBox {
 class GlyphBuffer {
  public:
   GlyphBuffer(int width, int height)
-      : width_(width), height_(height), pixels_(std::size_t(width) * height, kPaper) {}
+      : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), kPaper) {}
 
   backend::fonts::GlyphSurface Surface() { return Surface(0, 0, width_, height_); }
   backend::fonts::GlyphSurface Surface(int left, int top, int right, int bottom) {
@@ -29,7 +29,9 @@ class GlyphBuffer {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  std::uint32_t At(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+  }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
   // The bounding box of the pixels that are no longer paper, within rows

@@ -32,7 +32,7 @@ TEST(HeadlessInput, KeysGoToTheFocusedWindowOrAreLost) {
                   {EventType::KeyUp, vk::kMultiply, kCtrl, ""},
                   {EventType::KeyDown, '8', kShift, "*"},
                   {EventType::KeyUp, '8', kShift, ""}};  // only a press types
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(events[i].type, expected[i].type);
     EXPECT_EQ(events[i].window, w);
@@ -81,7 +81,7 @@ TEST(HeadlessInput, ThePointerReachesTheTopmostShownWindowUnderIt) {
     }
     ASSERT_EQ(events.size(), 3u);
     const EventType order[] = {EventType::MouseMove, EventType::ButtonDown, EventType::ButtonUp};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(events[i].type, order[i]);
       EXPECT_EQ(events[i].window, c.window);
       EXPECT_EQ(events[i].pos, c.pos);

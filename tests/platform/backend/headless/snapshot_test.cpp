@@ -62,9 +62,14 @@ TEST(HeadlessSnapshot, WindowAndScreenPicturesReadBackPixelForPixel) {
 TEST(HeadlessSnapshot, AnUnwritablePlaceIsReportedNotThrown) {
   test_support::TempFolder folder;
   HeadlessBackend b({5, 4});
-  EXPECT_FALSE(b.SaveScreenPng(folder.File("no-such-folder/screen.png")));
+  const rtl::Result<> no_folder = b.SaveScreenPng(folder.File("no-such-folder/screen.png"));
+  ASSERT_FALSE(no_folder);
+  EXPECT_TRUE(no_folder.error().text.starts_with(folder.File("no-such-folder/screen.png") + ": "))
+      << no_folder.error().text;
   const WindowId empty = b.CreateWindow({.bounds = {0, 0, 0, 0}});
-  EXPECT_FALSE(b.SaveWindowPng(empty, folder.File("empty.png")));
+  const rtl::Result<> nothing = b.SaveWindowPng(empty, folder.File("empty.png"));
+  ASSERT_FALSE(nothing);
+  EXPECT_EQ(nothing.error().text, folder.File("empty.png") + ": no picture of 0 x 0 pixels in 0");
 }
 
 }  // namespace

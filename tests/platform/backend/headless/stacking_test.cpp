@@ -16,7 +16,7 @@ constexpr std::uint32_t kDesk = HeadlessBackend::kDesktopColour;
 // Fills the whole client of `window` with one colour.
 void Fill(HeadlessBackend& b, WindowId window, std::uint32_t colour) {
   const Rect bounds = b.Bounds(window);
-  std::vector<std::uint32_t> pixels(bounds.Width() * bounds.Height(), colour);
+  std::vector<std::uint32_t> pixels(std::size_t(bounds.Width() * bounds.Height()), colour);
   b.Present(window, {pixels.data(), bounds.Width(), bounds.Height(), bounds.Width()},
             {0, 0, bounds.Width(), bounds.Height()});
 }
@@ -26,10 +26,10 @@ std::vector<std::string> Picture(HeadlessBackend& b,
                                  const std::vector<std::pair<char, std::uint32_t>>& legend) {
   const Size size = b.ScreenSize();
   const std::vector<std::uint32_t> screen = b.ScreenPixels();
-  std::vector<std::string> rows(size.height, std::string(size.width, '?'));
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x) {
-      const std::uint32_t pixel = screen[y * size.width + x];
+  std::vector<std::string> rows(std::size_t(size.height), std::string(std::size_t(size.width), '?'));
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      const std::uint32_t pixel = screen[y * rows[y].size() + x];
       if (pixel == kDesk) rows[y][x] = '.';
       for (const auto& [letter, colour] : legend)
         if (pixel == colour) rows[y][x] = letter;

@@ -33,13 +33,13 @@ std::vector<std::uint32_t> ShapeOf(Display* display, Window popup) {
   int count = 0, ordering = 0;
   std::unique_ptr<XRectangle, decltype(&XFree)> rects(
       XShapeGetRectangles(display, popup, ShapeBounding, &count, &ordering), &XFree);
-  std::vector<std::uint32_t> covered(kPopupSize.width * kPopupSize.height, 0);
+  std::vector<std::uint32_t> covered(PixelCount(kPopupSize), 0);
   for (int i = 0; i < count; ++i) {
     const XRectangle& r = rects.get()[i];
     for (int y = r.y; y < r.y + r.height; ++y)
       for (int x = r.x; x < r.x + r.width; ++x)
         if (x >= 0 && y >= 0 && x < kPopupSize.width && y < kPopupSize.height)
-          covered[y * kPopupSize.width + x] = 1;
+          covered[PixelIndex(kPopupSize.width, x, y)] = 1;
   }
   return covered;
 }
@@ -49,8 +49,9 @@ std::string FirstDifference(const std::vector<std::uint32_t>& seen,
                             const std::vector<std::uint32_t>& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     if (seen.at(i) != expected[i]) {
+      const auto row = std::size_t(kPopupSize.width);
       std::ostringstream out;
-      out << "at " << i % kPopupSize.width << "," << i / kPopupSize.width << ": 0x" << std::hex
+      out << "at " << i % row << "," << i / row << ": 0x" << std::hex
           << seen[i] << " instead of 0x" << expected[i];
       return out.str();
     }
@@ -58,7 +59,7 @@ std::string FirstDifference(const std::vector<std::uint32_t>& seen,
 }
 
 std::vector<std::uint32_t> ScreenIn(Backend& backend, const Rect& area) {
-  std::vector<std::uint32_t> pixels(area.Width() * area.Height(), 0xDEADBEEF);
+  std::vector<std::uint32_t> pixels(PixelCount({area.Width(), area.Height()}), 0xDEADBEEF);
   EXPECT_TRUE(backend.CaptureScreen(area, pixels.data()));
   return pixels;
 }
@@ -85,7 +86,7 @@ TEST_F(PopupShape, APopupCoversOnlyThePixelsItChanged) {
     std::vector<std::uint32_t> changed(picture.size(), 0);
     for (int y = 0; y < kPopupSize.height; ++y)
       for (int x = 0; x < kPopupSize.width; ++x) {
-        const int i = y * kPopupSize.width + x;
+        const std::size_t i = PixelIndex(kPopupSize.width, x, y);
         if (c.filled.Contains({x, y})) {
           picture[i] = kFill;
           changed[i] = 1;
@@ -108,10 +109,10 @@ TEST_F(PopupShape, APopupCoversOnlyThePixelsItChanged) {
     std::vector<std::uint32_t> expected = picture;
     for (int y = 0; y < kPopupSize.height; ++y)
       for (int x = 0; x < kPopupSize.width; ++x) {
-        const int i = y * kPopupSize.width + x;
+        const std::size_t i = PixelIndex(kPopupSize.width, x, y);
         if (!changed[i])
-          expected[i] = later[(kPopup.top - kBeneath.top + y) * kBeneath.Width() +
-                              kPopup.left - kBeneath.left + x];
+          expected[i] = later[PixelIndex(kBeneath.Width(), kPopup.left - kBeneath.left + x,
+                                         kPopup.top - kBeneath.top + y)];
       }
     EXPECT_EQ(FirstDifference(ScreenIn(*backend_, kPopup), expected), "");
     backend_->ShowWindow(popup, false);
@@ -127,7 +128,7 @@ TEST_F(PopupShape, AMovedPopupShowsWhole) {
   backend_->ShowWindow(popup, true);
   ASSERT_TRUE(AwaitEvent(EventType::Paint, popup));
   Sync();
-  const std::vector<std::uint32_t> none(kPopupSize.width * kPopupSize.height, 0);
+  const std::vector<std::uint32_t> none(PixelCount(kPopupSize), 0);
   ASSERT_EQ(FirstDifference(ShapeOf(probe_->display(), popup), none), "");
 
   backend_->SetBounds(popup, RectAt({kPopup.left + 5, kPopup.top + 3}, kPopupSize));

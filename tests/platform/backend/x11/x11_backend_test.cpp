@@ -40,8 +40,9 @@ TEST_F(X11Backend, WithoutAServerThereIsNoBackendButAReason) {
   for (const char* display : {static_cast<const char*>(nullptr), "", ":4711"}) {
     SCOPED_TRACE(display ? display : "(unset)");
     const ScopedEnv env("DISPLAY", display);
-    std::string error;
-    EXPECT_EQ(CreateX11Backend(error), nullptr);
+    const rtl::Result<std::unique_ptr<Backend>> opened = CreateX11Backend();
+    ASSERT_FALSE(opened);
+    const std::string& error = opened.error().text;
     EXPECT_NE(error, "");
     EXPECT_EQ(error.find('\n'), std::string::npos);
     if (display && *display) {
@@ -96,9 +97,9 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x) {
-      const std::uint32_t expected = dirty.Contains({x, y}) ? second[y * wide.width + x]
-                                                            : first[y * size.width + x];
-      ASSERT_EQ(seen[y * size.width + x], expected) << "at " << x << "," << y;
+      const std::uint32_t expected = dirty.Contains({x, y}) ? second[PixelIndex(wide.width, x, y)]
+                                                            : first[PixelIndex(size.width, x, y)];
+      ASSERT_EQ(seen[PixelIndex(size.width, x, y)], expected) << "at " << x << "," << y;
     }
 
   // Partly off the screen: the part on it, the rest left as it was.

@@ -18,6 +18,15 @@
 
 namespace x11_test {
 
+// The pixels of a picture of `size`, and where (x, y) is among them when
+// rows are `stride` pixels long.
+inline std::size_t PixelCount(backend::Size size) {
+  return std::size_t(size.width) * std::size_t(size.height);
+}
+inline std::size_t PixelIndex(int stride, int x, int y) {
+  return std::size_t(y) * std::size_t(stride) + std::size_t(x);
+}
+
 // Distinct colours all over the 24 bits, different for every call's `seed`.
 inline std::vector<std::uint32_t> Pattern(backend::Size size, std::uint32_t seed) {
   std::vector<std::uint32_t> pixels;
@@ -39,9 +48,9 @@ class OnXServer : public testing::Test {
   void SetUp() override {
     if (!XServer::Installed()) GTEST_SKIP() << "Xvfb is not on PATH";
     ASSERT_TRUE(server_) << start_error_;
-    std::string error;
-    backend_ = backend::CreateX11Backend(error);
-    ASSERT_TRUE(backend_) << error;
+    rtl::Result<std::unique_ptr<backend::Backend>> opened = backend::CreateX11Backend();
+    ASSERT_TRUE(opened) << opened.error().text;
+    backend_ = std::move(*opened);
     probe_ = std::make_unique<XProbe>();
     ASSERT_TRUE(probe_->display());
   }
@@ -99,7 +108,7 @@ class OnXServer : public testing::Test {
     Present(w);
   }
   void Fill(backend::WindowId w, backend::Size size, std::uint32_t colour) {
-    Draw(w, size, std::vector<std::uint32_t>(size.width * size.height, colour));
+    Draw(w, size, std::vector<std::uint32_t>(PixelCount(size), colour));
   }
   void Repaint(const backend::Event& e) {
     if (e.type == backend::EventType::Paint && pictures_.count(e.window)) Present(e.window);
