@@ -4,7 +4,6 @@
 // flipped where the screen's edge leaves no room, never erases its
 // background (its painting uses what lay beneath it), and while it shows a
 // message hook hides it at a mouse button press or at the second mouse move.
-#include <cstdint>
 #include <string>
 
 #include "balloon/Balloon.h"

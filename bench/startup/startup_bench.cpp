@@ -36,7 +36,7 @@
 #include "bench/startup/measure.h"
 #include "bench/startup/report.h"
 #include "bench/startup/window_watch.h"
-#include "bench/startup/x_server.h"
+#include "tests/platform/backend/x11/x_server.h"
 
 extern char** environ;
 
@@ -131,10 +131,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  std::unique_ptr<startup::XServer> server;
+  std::unique_ptr<x11_test::XServer> server;
   std::string display = options->display;
   if (display.empty()) {
-    server = startup::XServer::Start(error);
+    server = x11_test::XServer::Start({.screen = "2048x1536"}, error);
     if (!server) {
       std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
       return 1;

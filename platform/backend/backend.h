@@ -2,7 +2,7 @@
 // The one seam between the class library and the display: windows that show
 // pixels the program composed itself, and the input they receive. Texts are
 // UTF-8; pixels are 0x00RRGGBB, row by row. Positions and sizes are logical
-// pixels; blocks of pixels (PixelView, CaptureScreen's `out`) are device
+// pixels; blocks of pixels (PixelView, the captures' `out`) are device
 // pixels, Scale() of them each way per logical pixel (device_scale.h).
 #include <poll.h>
 
@@ -48,7 +48,7 @@ enum class EventType {
   MouseMove,
   ButtonDown,
   ButtonUp,
-  Paint,  // part of the window was exposed; Present it again
+  Paint,  // the window was exposed; Present it again
   CloseRequest,
   FocusGained,
   FocusLost,
@@ -68,7 +68,6 @@ struct Event {
   Point pos = {};          // pointer, client coordinates
   Point screen = {};       // pointer, screen coordinates
   int button = 0;          // 1 left, 2 middle, 3 right
-  Rect area = {};          // Paint: the client part to present again
 };
 
 class Backend {
@@ -91,15 +90,20 @@ class Backend {
   virtual void SetBounds(WindowId window, Rect client) = 0;
   virtual void SetTitle(WindowId window, std::string_view title) = 0;
 
-  // Copies the `dirty` part of the composed client area to the window in one
-  // step, so nothing half-drawn is ever seen.
-  virtual void Present(WindowId window, const PixelView& whole_client,
-                       Rect dirty) = 0;
+  // Copies the composed client area to the window in one step, so nothing
+  // half-drawn is ever seen; what lies outside the window or the picture is
+  // left alone.
+  virtual void Present(WindowId window, const PixelView& whole_client) = 0;
   // What the screen shows in `area` now, into `out` of Width() * Height()
   // pixels: the part of `area` on the screen goes to its place, the rest of
   // `out` stays as it was. Fails when no part of `area` is on the screen
   // or the screen's pixels cannot be had.
   virtual rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) = 0;
+  // The same for the client area of `popup`, which a program composes its
+  // popup over. Taken while the popup is hidden, it is also what the backend
+  // keeps as lying beneath the popup at its next showing (unless it moves
+  // first), so the screen is read once per showing.
+  virtual rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) = 0;
   virtual Point CursorPos() = 0;
 
   virtual std::optional<Event> PollEvent() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Screen geometry in pixels: x grows to the right, y downwards.
+#include <algorithm>
 
 namespace backend {
 
@@ -32,9 +33,8 @@ inline Rect RectAt(Point origin, Size size) {
 
 // The common part; empty (IsEmpty) when they do not overlap.
 inline Rect Intersect(const Rect& a, const Rect& b) {
-  return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-          a.right < b.right ? a.right : b.right,
-          a.bottom < b.bottom ? a.bottom : b.bottom};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
 }
 
 }  // namespace backend

@@ -30,11 +30,6 @@ Point ScaledBackend::ToLogical(Point device) const {
   return {FloorDiv(device.x, scale_), FloorDiv(device.y, scale_)};
 }
 
-Rect ScaledBackend::Covering(const Rect& device) const {
-  return {FloorDiv(device.left, scale_), FloorDiv(device.top, scale_),
-          CeilDiv(device.right, scale_), CeilDiv(device.bottom, scale_)};
-}
-
 Size ScaledBackend::ScreenSize() {
   const Size device = device_.ScreenSize();
   return {device.width / scale_, device.height / scale_};
@@ -58,8 +53,8 @@ void ScaledBackend::SetBounds(WindowId window, Rect client) {
   device_.SetBounds(window, ToDevice(client));
 }
 
-void ScaledBackend::Present(WindowId window, const PixelView& whole_client, Rect dirty) {
-  device_.Present(window, whole_client, ToDevice(dirty));
+void ScaledBackend::Present(WindowId window, const PixelView& whole_client) {
+  device_.Present(window, whole_client);
 }
 
 rtl::Result<> ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
@@ -73,7 +68,6 @@ std::optional<Event> ScaledBackend::PollEvent() {
   if (!event) return event;
   event->pos = ToLogical(event->pos);
   event->screen = ToLogical(event->screen);
-  event->area = Covering(event->area);
   return event;
 }
 

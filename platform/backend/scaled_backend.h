@@ -27,8 +27,11 @@ class ScaledBackend final : public Backend {
   void SetTitle(WindowId window, std::string_view title) override {
     device_.SetTitle(window, title);
   }
-  void Present(WindowId window, const PixelView& whole_client, Rect dirty) override;
+  void Present(WindowId window, const PixelView& whole_client) override;
   rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override {
+    return device_.CaptureBeneath(popup, out);
+  }
   Point CursorPos() override;
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }
@@ -41,8 +44,6 @@ class ScaledBackend final : public Backend {
  private:
   Rect ToDevice(const Rect& logical) const;
   Point ToLogical(Point device) const;
-  // The logical pixels that hold any of `device`.
-  Rect Covering(const Rect& device) const;
 
   std::unique_ptr<Backend> owned_;
   Backend& device_;

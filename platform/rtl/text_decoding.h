@@ -9,4 +9,8 @@ namespace rtl {
 
 std::u32string DecodeText(std::string_view bytes);
 
+// The same text in UTF-8, for what reads texts only so (assistive technology):
+// as it is when valid, else from Windows-1252.
+std::string TextAsUtf8(std::string_view bytes);
+
 }  // namespace rtl

@@ -5,6 +5,7 @@
 
 #include "platform/a11y/bridge_module.h"
 #include "platform/a11y/status_query.h"
+#include "platform/rtl/text_decoding.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
@@ -55,7 +56,7 @@ std::string ReadableText(std::string_view text, bool accelerators) {
     start = end + 1;
   }
   while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
+  return rtl::TextAsUtf8(out);
 }
 
 std::string ShownHint(const TControl& control) {

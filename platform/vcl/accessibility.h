@@ -29,7 +29,8 @@ a11y::Node* AccessibleApplication();
 
 // Texts as a reader reads them: "&" accelerators resolved (when
 // `accelerators`), line breaks of any kind as "\n", blanks and breaks at the
-// ends of lines and of the whole text dropped.
+// ends of lines and of the whole text dropped; in UTF-8, as the bridge must
+// pass it on, whatever the text was written in.
 std::string ReadableText(std::string_view text, bool accelerators);
 // A control's own hint, as the hint window would show it.
 std::string ShownHint(const TControl& control);

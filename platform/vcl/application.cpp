@@ -62,7 +62,7 @@ int ControlCharacter(int vk) {
 // The messages an event from the display stands for.
 std::vector<TMsg> MessagesOf(const backend::Event& event) {
   TMsg m{.hwnd = event.window, .shift = ShiftOf(event.modifiers)};
-  const LPARAM at = MakeLParam(event.pos.x, event.pos.y);
+  const TPoint at{event.pos.x, event.pos.y};
   switch (event.type) {
     case backend::EventType::KeyDown: {
       std::vector<TMsg> out;
@@ -79,11 +79,11 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       if (event.vk == 0) return {};
       return {{m.hwnd, WM_KEYUP, WPARAM(event.vk), 0, m.shift}};
     case backend::EventType::MouseMove:
-      return {{m.hwnd, WM_MOUSEMOVE, 0, at, m.shift}};
+      return {{m.hwnd, WM_MOUSEMOVE, 0, 0, m.shift, at}};
     case backend::EventType::ButtonDown:
-      return {{m.hwnd, ButtonMessage(event.button, true), 0, at, m.shift}};
+      return {{m.hwnd, ButtonMessage(event.button, true), 0, 0, m.shift, at}};
     case backend::EventType::ButtonUp:
-      return {{m.hwnd, ButtonMessage(event.button, false), 0, at, m.shift}};
+      return {{m.hwnd, ButtonMessage(event.button, false), 0, 0, m.shift, at}};
     case backend::EventType::Paint:
       return {{m.hwnd, WM_PAINT, 0, 0, m.shift}};
     case backend::EventType::CloseRequest:

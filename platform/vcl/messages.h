@@ -5,6 +5,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/vcl/events.h"
+#include "platform/vcl/graphics/geometry.h"
 
 namespace vcl {
 
@@ -16,6 +17,9 @@ using HWND = backend::WindowId;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// Presses in a window's frame. Our windows' frames belong to the window
+// manager, so nothing sends these; they are here for IsButtonPress, which the
+// hint hooks use to recognise every press the system defines.
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 inline constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
@@ -25,7 +29,6 @@ inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
-inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -47,12 +50,6 @@ constexpr bool IsButtonPress(UINT message) {
 // WM_KEYDOWN's lParam bit for a key held down and repeating.
 inline constexpr LPARAM kKeyWasDown = LPARAM(1) << 30;
 
-constexpr LPARAM MakeLParam(int low, int high) {
-  return LPARAM(std::uint32_t(std::uint16_t(low)) | (std::uint32_t(std::uint16_t(high)) << 16));
-}
-constexpr int LowWord(LPARAM value) { return std::int16_t(value & 0xFFFF); }
-constexpr int HighWord(LPARAM value) { return std::int16_t((value >> 16) & 0xFFFF); }
-
 struct TMsg {
   HWND hwnd = 0;
   UINT message = 0;
@@ -61,6 +58,9 @@ struct TMsg {
   // The modifiers held when the message was made: what the system's
   // GetKeyState would tell its receiver.
   TShiftState shift = 0;
+  // A mouse message's pointer, in the window's client coordinates (carried
+  // whole, not packed into lParam's two 16-bit halves).
+  TPoint pos = {};
   // What the receiver answers, for messages that are sent.
   LPARAM Result = 0;
 };

@@ -20,71 +20,15 @@
 namespace win::profile {
 namespace {
 
-bool ReadSome(int fd, char* into, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::read(fd, into, size);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return true;
+// The data file as the line reader's source.
+LineReader::Source FileSource(int fd) {
+  return [fd](char* into, std::size_t room) -> std::optional<std::size_t> {
+    for (;;) {
+      const ssize_t n = ::read(fd, into, room);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return std::nullopt;
     }
-    if (errno != EINTR) return false;
-  }
-}
-
-// Bytes read from a file, at the start of a buffer that is not zero-filled
-// first.
-class ReadBuffer {
- public:
-  explicit ReadBuffer(std::size_t capacity)
-      : capacity_(std::max<std::size_t>(capacity, 1)),
-        data_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
-
-  char* data() { return data_.get(); }
-  std::string_view view() const { return {data_.get(), size_}; }
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-
-  // One read into the free space, which is made first if there is none.
-  // `got` is 0 at the end of the file.
-  bool ReadMore(int fd, std::size_t& got) {
-    if (size_ == capacity_) Grow();
-    if (!ReadSome(fd, data_.get() + size_, capacity_ - size_, got)) return false;
-    size_ += got;
-    return true;
-  }
-
-  void Grow() {
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-    std::memcpy(larger.get(), data_.get(), size_);
-    data_ = std::move(larger);
-    capacity_ *= 2;
-  }
-
-  void DropFront(std::size_t count) {
-    size_ -= count;
-    std::memmove(data_.get(), data_.get() + count, size_);
-  }
-
- private:
-  std::size_t capacity_;
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0;
-};
-
-// Feeds the file to `search` until it answers. The buffer holds the bytes
-// that the search has not taken; it doubles when they fill more than half of
-// it, so that every read brings at least as many new bytes as the search
-// scans again. nullopt when a read fails.
-template <class Search>
-std::optional<typename Search::Result> Feed(int fd, Search& search, ReadBuffer& buffer) {
-  for (;;) {
-    if (buffer.size() > buffer.capacity() / 2) buffer.Grow();
-    std::size_t got = 0;
-    if (!buffer.ReadMore(fd, got)) return std::nullopt;
-    const typename Search::Result result = search.Scan(buffer.view(), got == 0);
-    if (result != Search::Result::kNeedMore) return result;
-    buffer.DropFront(search.taken());
-  }
+  };
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -100,9 +44,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // Appends `from`'s bytes [offset, offset + length) to `to`, or up to its end
 // for length npos: in the kernel where the file systems allow it, else
-// through `buffer`.
-bool CopyRange(int from, off_t offset, std::size_t length, int to, ReadBuffer& buffer) {
+// through a buffer.
+bool CopyRange(int from, off_t offset, std::size_t length, int to) {
   constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+  std::unique_ptr<char[]> buffer;
   bool kernel = true;
   while (length > 0) {
     const std::size_t part = std::min(length, kMostAtOnce);
@@ -111,11 +56,12 @@ bool CopyRange(int from, off_t offset, std::size_t length, int to, ReadBuffer& b
       n = ::copy_file_range(from, &offset, to, nullptr, part, 0);
       if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
         kernel = false;
+        buffer = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
         continue;
       }
     } else {
-      n = ::pread(from, buffer.data(), std::min(part, buffer.capacity()), offset);
-      if (n > 0 && !WriteAll(to, buffer.data(), std::size_t(n))) return false;
+      n = ::pread(from, buffer.get(), std::min(part, kReadBufferSize), offset);
+      if (n > 0 && !WriteAll(to, buffer.get(), std::size_t(n))) return false;
       if (n > 0) offset += n;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -277,10 +223,10 @@ std::optional<std::string> ReadValue(const std::string& path, std::string_view s
                                      std::string_view key, std::size_t buffer_size) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.ok() || !IsRegularFile(fd.get())) return std::nullopt;
-  ValueSearch search(section, key);
-  ReadBuffer buffer(buffer_size);
-  if (Feed(fd.get(), search, buffer) != ValueSearch::Result::kFound) return std::nullopt;
-  return std::string(search.value());
+  LineReader lines(FileSource(fd.get()), buffer_size);
+  const std::optional<std::string_view> value = FindValue(lines, section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::size_t buffer_size) {
@@ -301,21 +247,22 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
   }
 
   // The file stays open: the bytes outside the edit are copied from it.
-  ReadBuffer bytes(buffer_size);
   struct stat st {};
+  std::optional<Edit> edit;
   Fd file(::openat(folder, target->name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (file.ok()) {
     if (::fstat(file.get(), &st) != 0) return rtl::ErrnoError("cannot look at ", path);
     if (!S_ISREG(st.st_mode)) return rtl::Error{path + " is not a regular file"};
     if (!MayWrite(*target, st)) return rtl::Error{path + " is read-only for this user"};
-    if (!Feed(file.get(), search, bytes)) return rtl::ErrnoError("cannot read ", path);
+    LineReader lines(FileSource(file.get()), buffer_size);
+    edit = search.Decide(lines);
+    if (lines.failed()) return rtl::ErrnoError("cannot read ", path);
   } else if (errno != ENOENT) {
     return rtl::ErrnoError("cannot open ", path);
   } else {
-    search.Scan({}, true);
+    LineReader no_lines{std::string_view()};
+    edit = search.Decide(no_lines);
   }
-
-  const std::optional<Edit>& edit = search.edit();
   if (!edit) return Update::kUnchanged;
 
   if (file.ok()) {
@@ -333,12 +280,12 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
     (void)!::fchown(temp.fd(), root ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
     if (::fchmod(temp.fd(), st.st_mode & 07777) != 0)
       return rtl::ErrnoError("cannot give the new file the mode of ", path);
-    if (!CopyRange(file.get(), 0, edit->begin, temp.fd(), bytes))
+    if (!CopyRange(file.get(), 0, edit->begin, temp.fd()))
       return rtl::ErrnoError("cannot copy into the new file ", path);
   }
   if (!WriteAll(temp.fd(), edit->insert.data(), edit->insert.size()))
     return rtl::ErrnoError("cannot write the new file ", path);
-  if (file.ok() && !CopyRange(file.get(), off_t(edit->end), std::string::npos, temp.fd(), bytes))
+  if (file.ok() && !CopyRange(file.get(), off_t(edit->end), std::string::npos, temp.fd()))
     return rtl::ErrnoError("cannot copy into the new file ", path);
   if (!temp.Commit(target->name))
     return rtl::ErrnoError("cannot put the new file in place of ", path);

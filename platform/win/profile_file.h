@@ -24,10 +24,9 @@ namespace win::profile {
 inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 // What FindValue would find in the whole file; nullopt also when the file is
-// missing or cannot be read. The buffer starts at `buffer_size` bytes and
-// grows only for a line longer than half of it (a line is kept in view up to
-// ValueSearch::kLongLine bytes); tests make it tiny to put chunk boundaries
-// everywhere.
+// missing or cannot be read. The file is read through a LineReader whose
+// buffer starts at `buffer_size` bytes; tests make it tiny to put read
+// boundaries everywhere.
 std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
                                      std::string_view key,
                                      std::size_t buffer_size = kReadBufferSize);
@@ -42,9 +41,9 @@ enum class Update {
 // before the edit, its text, and the rest, the kernel copying both parts from
 // the old file. Fails, saying why, when the file is read-only for this user
 // (it is not touched), when the lock is not had within kLockWait, or when a
-// step fails (folder, disk full, ...); the old file then stands. A new file
-// gets mode 0666 less the umask; an existing one keeps its mode (and owner,
-// where we may set it). `buffer_size` as for ReadValue.
+// step fails (a read, the folder, disk full, ...); the old file then
+// stands. A new file gets mode 0666 less the umask; an existing one keeps its
+// mode (and owner, where we may set it). `buffer_size` as for ReadValue.
 rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search,
                                std::size_t buffer_size = kReadBufferSize);
 

@@ -1,6 +1,5 @@
 #include "platform/win/profile_text.h"
 
-#include <cstring>
 #include <utility>
 
 namespace win::profile {
@@ -33,74 +32,14 @@ std::string_view Unquote(std::string_view v) {
   return v;
 }
 
-using Meaning = ValueSearch::Meaning;
+// What a line holds. Names are trimmed; a value is trimmed and unquoted.
+struct Meaning {
+  enum class Kind { kOther, kSection, kEntry } kind = Kind::kOther;
+  std::string_view name;
+  std::string_view value;
+};
 using Kind = Meaning::Kind;
-
-// One line: [begin, content_end) is its text, [content_end, end) its line end.
-struct Line {
-  std::size_t begin = 0;
-  std::size_t content_end = 0;
-  std::size_t end = 0;
-};
-
-// Splits a text into lines at CRLF, LF or a lone CR. The next CR and the next
-// LF are each found once with memchr and kept until passed, so a text is
-// searched once for each, however its lines end.
-class LineScanner {
- public:
-  LineScanner(std::string_view text, std::size_t from) : text_(text), pos_(from) {
-    next_lf_ = Find('\n');
-    next_cr_ = Find('\r');
-  }
-
-  bool Next(Line& line) {
-    const std::size_t size = text_.size();
-    if (pos_ >= size) return false;
-    if (next_lf_ < pos_) next_lf_ = Find('\n');
-    if (next_cr_ < pos_) next_cr_ = Find('\r');
-    line.begin = pos_;
-    if (next_cr_ < next_lf_) {
-      line.content_end = next_cr_;
-      line.end = next_cr_ + 1 == next_lf_ && next_lf_ < size ? next_lf_ + 1 : next_cr_ + 1;
-    } else {
-      line.content_end = next_lf_;
-      line.end = next_lf_ < size ? next_lf_ + 1 : size;
-    }
-    pos_ = line.end;
-    return true;
-  }
-
- private:
-  std::size_t Find(char c) const {
-    // An absent file is a view without a buffer, which memchr may not see.
-    if (pos_ >= text_.size()) return text_.size();
-    const void* at = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data())
-              : text_.size();
-  }
-
-  std::string_view text_;
-  std::size_t pos_;
-  std::size_t next_lf_ = 0;
-  std::size_t next_cr_ = 0;
-};
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::size_t MarkLength(std::string_view text) {
-  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-}
-
-// Whether more bytes could still change where the line ends: when it has no
-// line end yet, or ends in a CR that may be the first half of a CR LF.
-bool EndIsOpen(std::string_view text, const Line& line) {
-  return line.content_end == text.size() ||
-         (text[line.content_end] == '\r' && line.content_end + 1 == text.size());
-}
-
-std::string_view TextOf(std::string_view text, const Line& line) {
-  return text.substr(line.begin, line.content_end - line.begin);
-}
+using Line = LineReader::Line;
 
 Meaning Classify(std::string_view line_text) {
   std::string_view s = Trim(line_text);
@@ -114,44 +53,23 @@ Meaning Classify(std::string_view line_text) {
   return {Kind::kEntry, Trim(UpToNul(s.substr(0, eq))), Unquote(Trim(UpToNul(s.substr(eq + 1))))};
 }
 
-Meaning Classify(std::string_view text, const Line& line) { return Classify(TextOf(text, line)); }
-
-}  // namespace
-
-void ValueSearch::Beyond::Add(std::string_view bytes) {
-  if (!equals && std::memchr(bytes.data(), '=', bytes.size())) equals = true;
-  if (nul) return;
-  if (const std::size_t at = bytes.find('\0'); at != std::string_view::npos) {
-    bytes = bytes.substr(0, at);
-    nul = true;
-  }
-  for (std::size_t i = bytes.size(); i-- > 0;)
-    if (!IsBlank(bytes[i])) {
-      more = true;
-      last = bytes[i];
-      break;
-    }
-}
-
-namespace {
-
 // A long line as its head and the summary of the rest show it. Names that
 // could match lie within the head; a value runs on into the rest, so only
 // its end is taken from there: whether it ends in the quote it began with.
-Meaning ClassifyLong(std::string_view head, const ValueSearch::Beyond& beyond) {
+Meaning ClassifyLong(std::string_view head, const LineReader::Rest& rest) {
   Meaning meaning = Classify(head);
   const std::string_view s = Trim(head);
   if (meaning.kind == Kind::kOther) {
     // An entry whose "=" lies beyond the head: its key is too long to match.
-    if (!s.empty() && s.front() != ';' && s.front() != '[' && beyond.equals)
+    if (!s.empty() && s.front() != ';' && s.front() != '[' && rest.equals)
       meaning.kind = Kind::kEntry;
     return meaning;
   }
-  if (meaning.kind == Kind::kSection || !beyond.more) return meaning;
+  if (meaning.kind == Kind::kSection || !rest.more) return meaning;
   std::string_view value = s.substr(s.find('=') + 1);
   if (value.find('\0') != std::string_view::npos) return meaning;
   while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
-  if (!value.empty() && (value.front() == '"' || value.front() == '\'') && beyond.last == value.front())
+  if (!value.empty() && (value.front() == '"' || value.front() == '\'') && rest.last == value.front())
     value.remove_prefix(1);
   meaning.value = value;
   return meaning;
@@ -159,10 +77,10 @@ Meaning ClassifyLong(std::string_view head, const ValueSearch::Beyond& beyond) {
 
 // The cheap test that most lines of a long file need: only a section header
 // ends or starts the section being searched.
-bool IsSectionHeader(std::string_view text, const Line& line) {
-  std::size_t i = line.begin;
-  while (i < line.content_end && IsBlank(text[i])) ++i;
-  return i < line.content_end && text[i] == '[';
+bool IsSectionHeader(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i < line.size() && line[i] == '[';
 }
 
 // Most lines of a long section can be told from the key by their first
@@ -180,11 +98,9 @@ bool IsEntry(std::string_view line) {
 }
 
 // The line end that added lines copy: the text's first one, LF without any.
-std::string_view LineEndOf(std::string_view text) {
-  const std::size_t at = text.find_first_of("\r\n");
-  if (at == std::string_view::npos) return "\n";
-  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
-  return "\n";
+std::string_view LineEndOf(std::string_view line_end) {
+  if (line_end == "\r\n") return "\r\n";
+  return line_end == "\r" ? "\r" : "\n";
 }
 
 std::string EntryLine(std::string_view key, std::string_view value) {
@@ -196,174 +112,138 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-}  // namespace
-
 // A key of blanks names no entry, so that a line "=x" is never taken for it.
-ValueSearch::ValueSearch(std::string_view section, std::string_view key)
-    : section_(Trim(section)) {
-  if (const std::string_view k = Trim(key); !k.empty()) key_ = k;
+std::optional<std::string_view> KeyToFind(std::string_view key) {
+  const std::string_view k = Trim(key);
+  return k.empty() ? std::nullopt : std::optional(k);
 }
 
-ValueSearch::ValueSearch(std::string_view section) : section_(Trim(section)) {}
+// A line's place in the whole text.
+struct Placed {
+  std::size_t begin = 0;
+  std::size_t content_end = 0;
+  std::size_t end = 0;
+};
 
-ValueSearch::Result ValueSearch::Scan(std::string_view text, bool at_end) {
-  base_ += taken_;
-  taken_ = 0;
-  if (at_start_) {
-    // The first bytes of a mark alone do not tell a mark from a line.
-    if (text.size() < kByteOrderMark.size() && !at_end) return Result::kNeedMore;
-    taken_ = MarkLength(text);
-    at_start_ = false;
-  }
-  LineScanner scanner(text, taken_);
+Placed PlaceOf(const Line& line) { return {line.begin, line.content_end, line.end}; }
+
+// Where the search for a section, and a key in it, ended: the answer for a
+// read and all that an edit needs. The views lie in the reader's view.
+struct Searched {
+  bool found = false;
+  std::string_view value;       // found: the value
+  Placed entry;                 // found: the entry's line
+  std::string_view entry_key;   // found: its key as the text spells it
+  std::string_view entry_text;  // found: its line without the line end
+  std::size_t end = 0;          // not found: where the section or the text ends
+  bool section_found = false;
+  Placed header;
+  std::optional<Placed> last_entry;  // the section's last entry before the end
+  std::string_view line_end;         // the first line's, for added lines
+  bool open_tail = false;            // the last line read has no line end
+};
+
+// Reads lines until the entry of `key` (nullopt: none) in the first section
+// named `section`, or the end of that section. `entries_needed`: keep the
+// section's last entry, after which a new one goes.
+Searched Search(LineReader& lines, std::string_view section, std::optional<std::string_view> key,
+                bool entries_needed) {
+  Searched at;
+  bool inside = false;
   Line line;
-  while (scanner.Next(line)) {
-    const bool open = !at_end && EndIsOpen(text, line);
-    if (!long_begin_ && line.content_end - line.begin <= kLongLine) {
-      // The common line, judged here in full.
-      if (open) return Result::kNeedMore;
-      taken_ = line.end;
-      const bool needed = inside_ || IsSectionHeader(text, line);
-      if (!needed && !line_end_.empty()) {
-        open_tail_ = line.end == line.content_end;
-        continue;
-      }
-      if (inside_ && key_ && !line_end_.empty() &&
-          CannotMatch(TextOf(text, line), key_->front())) {
-        open_tail_ = line.end == line.content_end;
-        if (entries_needed_ && IsEntry(TextOf(text, line)))
-          last_entry_ = Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end};
-        continue;
-      }
-      if (const std::optional<Result> result =
-              Judge(Placed{base_ + line.begin, base_ + line.content_end, base_ + line.end},
-                    TextOf(text, line), text.substr(line.content_end, line.end - line.content_end),
-                    needed ? std::optional(Classify(text, line)) : std::nullopt))
-        return *result;
+  for (bool first = true; lines.Next(line); first = false) {
+    at.open_tail = line.line_end.empty();
+    if (first) at.line_end = LineEndOf(line.line_end);
+    if (!inside) {
+      if (!IsSectionHeader(line.text)) continue;
+    } else if (key && !line.rest && CannotMatch(line.text, key->front())) {
+      if (entries_needed && IsEntry(line.text)) at.last_entry = PlaceOf(line);
       continue;
     }
-    std::size_t begin = base_ + line.begin;
-    std::string_view content = TextOf(text, line);
-    if (long_begin_) {
-      // The rest of a long line: the text starts inside it.
-      beyond_.Add(content);
-      taken_ = line.content_end;
-      if (open) return Result::kNeedMore;
-      begin = *std::exchange(long_begin_, std::nullopt);
-      content = head_;
-    } else {
-      // Judged by its head and a summary of the rest, so that memory stays
-      // bounded however long the line; one outside the section being
-      // searched needs neither, unless it is a header.
-      long_needed_ = inside_ || IsSectionHeader(text, line);
-      beyond_ = {};
-      beyond_.Add(content.substr(kLongLine));
-      content = long_needed_ ? content.substr(0, kLongLine) : std::string_view();
-      if (open) {
-        head_.assign(content);  // the text's bytes go before the line ends
-        long_begin_ = begin;
-        taken_ = line.content_end;
-        return Result::kNeedMore;
+    const Meaning meaning = line.rest ? ClassifyLong(line.text, *line.rest) : Classify(line.text);
+    if (meaning.kind == Kind::kSection) {
+      if (inside) {
+        at.end = line.begin;
+        return at;
       }
+      inside = at.section_found = SameName(meaning.name, section);
+      if (inside) at.header = PlaceOf(line);
+    } else if (meaning.kind == Kind::kEntry) {
+      if (key && SameName(meaning.name, *key)) {
+        at.found = true;
+        at.value = meaning.value;
+        at.entry = PlaceOf(line);
+        at.entry_key = meaning.name;
+        at.entry_text = line.text;
+        return at;
+      }
+      at.last_entry = PlaceOf(line);
     }
-    taken_ = line.end;
-    if (const std::optional<Result> result =
-            Judge(Placed{begin, base_ + line.content_end, base_ + line.end}, content,
-                  text.substr(line.content_end, line.end - line.content_end),
-                  long_needed_ ? std::optional(ClassifyLong(content, beyond_)) : std::nullopt))
-      return *result;
   }
-  if (!at_end) return Result::kNeedMore;
-  end_ = base_ + text.size();
-  return Result::kAbsent;
+  at.end = lines.position();
+  return at;
 }
 
-std::optional<ValueSearch::Result> ValueSearch::Judge(const Placed& placed, std::string_view content,
-                                                      std::string_view line_end,
-                                                      const std::optional<Meaning>& meaning) {
-  open_tail_ = line_end.empty();
-  if (line_end_.empty()) line_end_ = LineEndOf(line_end);
-  if (!meaning) return std::nullopt;
-  if (meaning->kind == Kind::kSection) {
-    if (inside_) {
-      end_ = placed.begin;
-      return Result::kAbsent;
-    }
-    inside_ = section_found_ = SameName(meaning->name, section_);
-    if (inside_) header_ = placed;
-  } else if (meaning->kind == Kind::kEntry) {
-    if (key_ && SameName(meaning->name, *key_)) {
-      value_ = meaning->value;
-      entry_ = placed;
-      entry_key_ = meaning->name;
-      entry_text_ = content;
-      return Result::kFound;
-    }
-    last_entry_ = placed;
-  }
-  return std::nullopt;
+}  // namespace
+
+std::optional<std::string_view> FindValue(LineReader& lines, std::string_view section,
+                                          std::string_view key) {
+  const Searched at = Search(lines, Trim(section), KeyToFind(key), false);
+  if (!at.found) return std::nullopt;
+  return at.value;
 }
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
-  ValueSearch search(section, key);
-  if (search.Scan(text, true) != ValueSearch::Result::kFound) return std::nullopt;
-  return search.value();
+  LineReader lines(text);
+  return FindValue(lines, section, key);
 }
 
 EditSearch EditSearch::SetValue(std::string_view section, std::string_view key,
                                 std::string_view value) {
-  return {Goal::kSet, ValueSearch(section, key), Trim(key), value};
+  return {Goal::kSet, section, key, value};
 }
 
 EditSearch EditSearch::RemoveEntry(std::string_view section, std::string_view key) {
-  return {Goal::kRemoveEntry, ValueSearch(section, key), Trim(key), {}};
+  return {Goal::kRemoveEntry, section, key, {}};
 }
 
 EditSearch EditSearch::RemoveSection(std::string_view section) {
-  return {Goal::kRemoveSection, ValueSearch(section), {}, {}};
+  return {Goal::kRemoveSection, section, {}, {}};
 }
 
-EditSearch::EditSearch(Goal goal, ValueSearch search, std::string_view key,
+EditSearch::EditSearch(Goal goal, std::string_view section, std::string_view key,
                        std::string_view value)
-    : goal_(goal), search_(search), key_(key), value_(value) {
-  search_.entries_needed_ = true;  // a new entry follows the section's last
-}
+    : goal_(goal), section_(Trim(section)), key_(Trim(key)), value_(value) {}
 
-EditSearch::Result EditSearch::Scan(std::string_view text, bool at_end) {
-  const ValueSearch::Result found = search_.Scan(text, at_end);
-  if (found == ValueSearch::Result::kNeedMore) return Result::kNeedMore;
-  edit_ = Decide(found);
-  return Result::kDecided;
-}
-
-std::optional<Edit> EditSearch::Decide(ValueSearch::Result found) const {
-  const ValueSearch& at = search_;
+std::optional<Edit> EditSearch::Decide(LineReader& lines) const {
+  const Searched at = Search(lines, section_,
+                             goal_ == Goal::kRemoveSection ? std::nullopt : KeyToFind(key_), true);
   if (goal_ == Goal::kRemoveSection) {
-    if (!at.section_found_) return std::nullopt;
-    return Edit{at.header_.begin, at.end_, {}};
+    if (!at.section_found) return std::nullopt;
+    return Edit{at.header.begin, at.end, {}};
   }
   if (goal_ == Goal::kRemoveEntry) {
-    if (found != ValueSearch::Result::kFound) return std::nullopt;
-    return Edit{at.entry_.begin, at.entry_.end, {}};
+    if (!at.found) return std::nullopt;
+    return Edit{at.entry.begin, at.entry.end, {}};
   }
-  if (found == ValueSearch::Result::kFound) {
-    std::string line = EntryLine(at.entry_key_, value_);
-    if (at.value_ == value_ || at.entry_text_ == line) return std::nullopt;
-    return Edit{at.entry_.begin, at.entry_.content_end, std::move(line)};
+  if (at.found) {
+    std::string line = EntryLine(at.entry_key, value_);
+    if (at.value == value_ || at.entry_text == line) return std::nullopt;
+    return Edit{at.entry.begin, at.entry.content_end, std::move(line)};
   }
-  const std::string_view eol = at.line_end_.empty() ? "\n" : at.line_end_;
+  const std::string_view eol = at.line_end.empty() ? "\n" : at.line_end;
   // A new line goes after `after`; if that line has no line end, it gets one.
   std::string added;
   std::size_t where;
-  if (at.section_found_) {
-    const ValueSearch::Placed& after = at.last_entry_ ? *at.last_entry_ : at.header_;
+  if (at.section_found) {
+    const Placed& after = at.last_entry ? *at.last_entry : at.header;
     where = after.end;
     if (after.end == after.content_end) added.append(eol);
   } else {
-    where = at.end_;
-    if (at.open_tail_) added.append(eol);
-    added.append("[").append(at.section_).append("]").append(eol);
+    where = at.end;
+    if (at.open_tail) added.append(eol);
+    added.append("[").append(section_).append("]").append(eol);
   }
   added.append(EntryLine(key_, value_)).append(eol);
   return Edit{where, where, std::move(added)};
@@ -371,22 +251,19 @@ std::optional<Edit> EditSearch::Decide(ValueSearch::Result found) const {
 
 std::optional<Edit> SetValue(std::string_view text, std::string_view section,
                              std::string_view key, std::string_view value) {
-  EditSearch search = EditSearch::SetValue(section, key, value);
-  search.Scan(text, true);
-  return search.edit();
+  LineReader lines(text);
+  return EditSearch::SetValue(section, key, value).Decide(lines);
 }
 
 std::optional<Edit> RemoveEntry(std::string_view text, std::string_view section,
                                 std::string_view key) {
-  EditSearch search = EditSearch::RemoveEntry(section, key);
-  search.Scan(text, true);
-  return search.edit();
+  LineReader lines(text);
+  return EditSearch::RemoveEntry(section, key).Decide(lines);
 }
 
 std::optional<Edit> RemoveSection(std::string_view text, std::string_view section) {
-  EditSearch search = EditSearch::RemoveSection(section);
-  search.Scan(text, true);
-  return search.edit();
+  LineReader lines(text);
+  return EditSearch::RemoveSection(section).Decide(lines);
 }
 
 bool IsStorableSection(std::string_view section) {

@@ -18,11 +18,9 @@ check "and leaves the data file alone" test "$before" = "$(sha256sum <"$work/non
 
 # --- A server that refuses the program (it lacks the authorization): the same.
 xauth -q -f "$work/cookie" add :0 . 0123456789abcdef0123456789abcdef
-Xvfb -displayfd 3 -auth "$work/cookie" -nolisten tcp 3>"$work/locked" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/locked" ] && break; sleep 0.05; done
+start_server 1024x768 -auth "$work/cookie"
 status=0
-DISPLAY=":$(cat "$work/locked")" XAUTHORITY=/dev/null "$work/none/tolven" 2>"$work/none/stderr" || status=$?
+XAUTHORITY=/dev/null "$work/none/tolven" 2>"$work/none/stderr" || status=$?
 check "a refusing server: status 1" test "$status" -eq 1
 check "and one line that is the program's own ($(head -c 80 "$work/none/stderr"))" \
   test "$(wc -l <"$work/none/stderr")" -eq 1 -a "$(grep -c '^tolven: ' "$work/none/stderr")" -eq 1

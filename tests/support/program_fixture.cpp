@@ -24,7 +24,6 @@ void QuoteWindowTest::WriteData(const std::string& content) {
 
 std::string QuoteWindowTest::ReadData() const { return test_support::ReadBytes(DataFile()); }
 
-bool QuoteWindowTest::DataExists() const { return std::filesystem::exists(DataFile()); }
 
 void QuoteWindowTest::Run(const std::function<void()>& during, std::chrono::milliseconds at) {
   RunOn(screen, screen, during, at);

@@ -33,7 +33,6 @@ class QuoteWindowTest : public ::testing::Test {
   static std::string DataFile();
   void WriteData(const std::string& content);
   std::string ReadData() const;
-  bool DataExists() const;
 
   // Starts the program; `during` runs at `at` into the run, with the quote
   // window up. Returns when the program has ended, `ended_at` into the run.

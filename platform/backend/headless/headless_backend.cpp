@@ -1,7 +1,6 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "platform/backend/png/png_writer.h"
@@ -160,11 +159,7 @@ void HeadlessBackend::ShowWindow(WindowId window, bool show) {
   const bool appears = !w->visible;
   w->visible = true;
   Raise(window);
-  if (appears) {
-    Event expose;
-    expose.area = RectAt({}, {w->options.bounds.Width(), w->options.bounds.Height()});
-    Post(EventType::Paint, window, expose);
-  }
+  if (appears) Post(EventType::Paint, window);
   if (w->options.kind != WindowKind::Popup) Focus(window);
 }
 
@@ -175,23 +170,19 @@ void HeadlessBackend::SetBounds(WindowId window, Rect client) {
   if (old.Width() == client.Width() && old.Height() == client.Height()) return;
   w->pixels.assign(PixelCount(client), 0);
   if (!w->visible) return;
-  Event expose;
-  expose.area = RectAt({}, {client.Width(), client.Height()});
-  Post(EventType::Paint, window, expose);
+  Post(EventType::Paint, window);
 }
 
 void HeadlessBackend::SetTitle(WindowId window, std::string_view title) {
   if (Window* w = Find(window)) w->options.title = title;
 }
 
-void HeadlessBackend::Present(WindowId window, const PixelView& whole_client,
-                              Rect dirty) {
+void HeadlessBackend::Present(WindowId window, const PixelView& whole_client) {
   Window* w = Find(window);
   if (!w) return;
   const Rect& bounds = w->options.bounds;
-  const Rect area =
-      Intersect(Intersect(dirty, RectAt({}, {bounds.Width(), bounds.Height()})),
-                RectAt({}, {whole_client.width, whole_client.height}));
+  const Rect area = Intersect(RectAt({}, {bounds.Width(), bounds.Height()}),
+                              RectAt({}, {whole_client.width, whole_client.height}));
   if (area.IsEmpty()) return;
   CopyArea(whole_client.pixels, {}, whole_client.stride, w->pixels.data(), {},
            bounds.Width(), area);
@@ -204,6 +195,12 @@ rtl::Result<> HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
   CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
            area.Width(), seen);
   return {};
+}
+
+rtl::Result<> HeadlessBackend::CaptureBeneath(WindowId popup, std::uint32_t* out) {
+  const Window* w = Find(popup);
+  if (!w) return rtl::Error{"no such window"};
+  return CaptureScreen(w->options.bounds, out);
 }
 
 std::optional<Event> HeadlessBackend::PollEvent() {

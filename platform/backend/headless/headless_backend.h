@@ -65,9 +65,9 @@ class HeadlessBackend : public Backend {
   void ShowWindow(WindowId window, bool show) override;
   void SetBounds(WindowId window, Rect client) override;
   void SetTitle(WindowId window, std::string_view title) override;
-  void Present(WindowId window, const PixelView& whole_client,
-               Rect dirty) override;
+  void Present(WindowId window, const PixelView& whole_client) override;
   rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
+  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override;
   Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;

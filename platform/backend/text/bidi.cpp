@@ -6,23 +6,20 @@
 #include <array>
 
 #include "platform/backend/loaded_library.h"
+#include "platform/rtl/code_points.h"
 
 namespace backend::text {
 namespace {
-
-struct Range {
-  char32_t first;
-  char32_t last;
-};
 
 // The blocks of the right-to-left scripts, and the marks and controls that
 // start a right-to-left stretch. Text with none of them reads left to right
 // throughout, whatever the algorithm would make of its neutrals.
 constexpr std::array kRightToLeft = {
-    Range{0x0590, 0x08FF},   Range{0x200F, 0x200F},   Range{0x202B, 0x202B},
-    Range{0x202E, 0x202E},   Range{0x2067, 0x2067},   Range{0xFB1D, 0xFDFF},
-    Range{0xFE70, 0xFEFF},   Range{0x10800, 0x10FFF}, Range{0x1E800, 0x1EFFF},
+    rtl::CodeRange{0x0590, 0x08FF},   rtl::CodeRange{0x200F, 0x200F},   rtl::CodeRange{0x202B, 0x202B},
+    rtl::CodeRange{0x202E, 0x202E},   rtl::CodeRange{0x2067, 0x2067},   rtl::CodeRange{0xFB1D, 0xFDFF},
+    rtl::CodeRange{0xFE70, 0xFEFF},   rtl::CodeRange{0x10800, 0x10FFF}, rtl::CodeRange{0x1E800, 0x1EFFF},
 };
+static_assert(rtl::AreSortedRanges(kRightToLeft));
 
 // FriBidi is loaded on the first paragraph that holds right-to-left text, so
 // that a start showing none does not map it.
@@ -54,10 +51,8 @@ const Library& TheLibrary() {
 void LoadFriBidi() { TheLibrary(); }
 
 bool HasRightToLeft(std::u32string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char32_t code) {
-    return std::any_of(kRightToLeft.begin(), kRightToLeft.end(),
-                       [&](const Range& r) { return code >= r.first && code <= r.last; });
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](char32_t code) { return rtl::InRanges(kRightToLeft, code); });
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {

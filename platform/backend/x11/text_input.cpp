@@ -4,21 +4,15 @@
 
 #include <algorithm>
 
+#include "platform/rtl/code_points.h"
+
 namespace backend::x11 {
 namespace {
 
 std::string Latin1ToUtf8(const char* bytes, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return text;
+  std::u32string codes;
+  for (int i = 0; i < count; ++i) codes += static_cast<unsigned char>(bytes[i]);
+  return rtl::ToUtf8(codes);
 }
 
 }  // namespace

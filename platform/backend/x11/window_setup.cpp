@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/code_points.h"
+
 namespace backend::x11 {
 namespace {
 
@@ -42,17 +44,12 @@ void SetText(Display* display, Window window, Atom property, Atom type,
 // The UTF-8 text in Latin-1; nothing when it holds a character beyond it
 // (or is not UTF-8).
 std::optional<std::string> Latin1(std::string_view utf8) {
+  const std::optional<std::u32string> codes = rtl::FromUtf8(utf8);
+  if (!codes) return {};
   std::string text;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      text += static_cast<char>(lead);
-      continue;
-    }
-    if ((lead != 0xC2 && lead != 0xC3) || i + 1 == utf8.size()) return {};
-    const auto next = static_cast<unsigned char>(utf8[++i]);
-    if ((next & 0xC0) != 0x80) return {};
-    text += static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F));
+  for (const char32_t code : *codes) {
+    if (code > 0xFF) return {};
+    text += static_cast<char>(code);
   }
   return text;
 }

@@ -47,7 +47,9 @@ struct XWindow {
   bool mapped = false;  // as the server last told
   bool focus_when_mapped = false;
   Rect area;  // on the screen, as the server has it
-  // A shown popup's: what lay beneath it when it was mapped.
+  Rect client;  // as the program asked: `area` is never empty
+  // A shown popup's: what lay beneath it when it was mapped. A hidden one's:
+  // what CaptureBeneath last read there, for its next showing.
   std::optional<Backdrop> backdrop;
 };
 
@@ -90,6 +92,7 @@ class X11Backend final : public Backend {
     w.stay_on_top = options.stay_on_top;
     w.owner = options.transient_for;
     w.area = XArea(options.bounds);
+    w.client = options.bounds;
     const auto id = static_cast<WindowId>(w.xid);
     windows_.emplace(id, w);
     XFlush(display_.get());
@@ -149,6 +152,7 @@ class X11Backend final : public Backend {
       ClearShape(display_.get(), w->xid);
     }
     w->area = area;
+    w->client = client;
     XMoveResizeWindow(display_.get(), w->xid, area.left, area.top,
                       static_cast<unsigned>(area.Width()),
                       static_cast<unsigned>(area.Height()));
@@ -162,14 +166,12 @@ class X11Backend final : public Backend {
     }
   }
 
-  void Present(WindowId id, const PixelView& whole_client,
-               Rect dirty) override {
+  void Present(WindowId id, const PixelView& whole_client) override {
     XWindow* w = Find(id);
     if (!w) return;
-    const Rect area =
-        Intersect(dirty, RectAt({}, {whole_client.width, whole_client.height}));
+    const Rect area = RectAt({}, {whole_client.width, whole_client.height});
     if (area.IsEmpty()) return;
-    if (w->backdrop)
+    if (w->backdrop && w->shown)
       ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
     PutPixels(display_.get(), w->xid, whole_client, area);
     XFlush(display_.get());
@@ -182,6 +184,19 @@ class X11Backend final : public Backend {
                         (seen.left - area.left);
     return GetPixels(display_.get(), DefaultRootWindow(display_.get()), seen, at,
                      area.Width());
+  }
+
+  rtl::Result<> CaptureBeneath(WindowId id, std::uint32_t* out) override {
+    XWindow* w = Find(id);
+    if (!w) return rtl::Error{"no such window"};
+    rtl::Result<> captured = CaptureScreen(w->client, out);
+    if (captured && w->kind == WindowKind::Popup && !w->shown && shapes_) {
+      Backdrop beneath{{w->client.Width(), w->client.Height()}, {}};
+      beneath.pixels.assign(out, out + static_cast<std::size_t>(w->client.Width()) *
+                                           static_cast<std::size_t>(w->client.Height()));
+      w->backdrop = std::move(beneath);
+    }
+    return captured;
   }
 
   Point CursorPos() override {
@@ -241,13 +256,14 @@ class X11Backend final : public Backend {
     return it == windows_.end() ? nullptr : &it->second;
   }
 
-  // Taken before the popup is mapped, so it is not part of it. The shape of
-  // the last showing goes first: the whole window is exposed, and its first
-  // Present shapes it anew. Without shapes, or wholly off the screen, the
-  // popup shows whole.
+  // Taken before the popup is mapped, so it is not part of it, unless
+  // CaptureBeneath took it already. The shape of the last showing goes first:
+  // the whole window is exposed, and its first Present shapes it anew.
+  // Without shapes, or wholly off the screen, the popup shows whole.
   void TakeBackdrop(XWindow& w) {
     if (!shapes_) return;
     ClearShape(display_.get(), w.xid);
+    if (w.backdrop) return;
     Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
     beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
                           static_cast<std::size_t>(w.area.Height()));
@@ -344,8 +360,6 @@ class X11Backend final : public Backend {
       case Expose:
         FocusOnceViewable(*w);
         event.type = EventType::Paint;
-        event.area = RectAt(Where(e.xexpose.x, e.xexpose.y),
-                            {e.xexpose.width, e.xexpose.height});
         return event;
       case ClientMessage:
         if (e.xclient.message_type != atoms_[kWmProtocols] ||

@@ -181,7 +181,7 @@ void TForm::MouseButton(const TMsg& message, bool down) {
   const int button = message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP ? 1
                      : message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP ? 3
                                                                                           : 2;
-  const TPoint at{LowWord(message.lParam), HighWord(message.lParam)};
+  const TPoint at = message.pos;
   if (down) {
     TPoint inside;
     TControl* target = ControlAt(at, inside);
@@ -220,7 +220,7 @@ void TForm::WndProc(TMsg& message) {
     case WM_MOUSEMOVE:
       if (enabled_) {
         TPoint inside;
-        TControl* control = ControlAt({LowWord(message.lParam), HighWord(message.lParam)}, inside);
+        TControl* control = ControlAt(message.pos, inside);
         Application->HintMouseMessage(control ? control : this);
       }
       break;

@@ -5,7 +5,6 @@
 // class offers.
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

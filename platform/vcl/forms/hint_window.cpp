@@ -30,7 +30,6 @@ void THintWindow::SetCaption(std::string caption) {
 
 void THintWindow::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_DISABLED | WS_BORDER;
-  params.WindowClassStyle |= CS_SAVEBITS;
 }
 
 backend::WindowOptions THintWindow::Options() {
@@ -58,8 +57,7 @@ void THintWindow::BeforeShowing() {
   // own colour where it stands off the screen.
   PixelBuffer& pixels = Buffer();
   pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color()), pixels.Scale());
-  (void)Application->Display().CaptureScreen({Left(), Top(), Left() + Width(), Top() + Height()},
-                                             pixels.Row(0));
+  (void)Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
   Perform(WM_ERASEBKGND);
 }
 

@@ -17,11 +17,11 @@ namespace vcl {
 inline constexpr std::uint32_t WS_POPUP = 0x80000000;
 inline constexpr std::uint32_t WS_DISABLED = 0x08000000;
 inline constexpr std::uint32_t WS_BORDER = 0x00800000;
-inline constexpr std::uint32_t CS_SAVEBITS = 0x0800;
 
+// A window's style. (Saving the screen beneath a hint needs no class style
+// here: every hint window keeps it, see BeforeShowing.)
 struct TCreateParams {
   std::uint32_t Style = 0;
-  std::uint32_t WindowClassStyle = 0;
 };
 
 class THintWindow : public TTopLevelWindow {

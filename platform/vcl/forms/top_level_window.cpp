@@ -82,7 +82,7 @@ void TTopLevelWindow::PaintWindow() {
   const PixelBuffer& pixels = Buffer();
   const backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
                                 pixels.DeviceWidth()};
-  Application->Display().Present(Handle(), view, {0, 0, pixels.Width(), pixels.Height()});
+  Application->Display().Present(Handle(), view);
 }
 
 void TTopLevelWindow::WndProc(TMsg& message) {

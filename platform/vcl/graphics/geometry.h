@@ -1,6 +1,7 @@
 #pragma once
-// Points and rectangles; a rectangle covers Left..Right-1 x Top..Bottom-1.
-#include <algorithm>
+// Points and rectangles; a rectangle covers Left..Right-1 x Top..Bottom-1,
+// as the backend's does, under the class library's names.
+#include "platform/backend/geometry.h"
 
 namespace vcl {
 
@@ -24,9 +25,11 @@ struct TRect {
 
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 
+inline backend::Rect ToBackend(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+inline TRect FromBackend(const backend::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 inline TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
+  return FromBackend(backend::Intersect(ToBackend(a), ToBackend(b)));
 }
 
 inline TRect Offset(const TRect& r, int dx, int dy) {

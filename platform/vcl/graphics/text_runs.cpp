@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend/text/bidi.h"
+#include "platform/rtl/code_points.h"
 #include "platform/rtl/graphemes.h"
 
 namespace vcl::text {
@@ -16,36 +17,33 @@ constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-struct Range {
-  char32_t first;
-  char32_t last;
-};
+using rtl::CodeRange;
 
 // The scripts whose letters take their shape from their neighbours or
 // combine into clusters, and flags: their runs are shaped. Latin, Greek,
 // Cyrillic, CJK and single emoji are laid out character by character with
 // the rasteriser's own (hinted) advances, as the program always has.
 constexpr std::array kShapedScripts = {
-    Range{0x0590, 0x08FF},   // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic
-    Range{0x0900, 0x0DFF},   // the Indic scripts and Sinhala
-    Range{0x0E00, 0x0FFF},   // Thai, Lao, Tibetan
-    Range{0x1000, 0x109F},   // Myanmar
-    Range{0x1100, 0x11FF},   // Hangul jamo
-    Range{0x1700, 0x18AF},   // Philippine scripts, Khmer, Mongolian
-    Range{0x1900, 0x1CFF},   // Limbu to Sundanese, Vedic signs
-    Range{0xA800, 0xABFF},   // Syloti Nagri to Meetei Mayek
-    Range{0xD7B0, 0xD7FF},   // Hangul jamo, extended
-    Range{0xFB1D, 0xFDFF},   // Hebrew and Arabic presentation forms
-    Range{0xFE70, 0xFEFF},   // Arabic presentation forms
-    Range{0x10800, 0x10FFF}, // historic right-to-left scripts
-    Range{0x11000, 0x11FFF}, // historic Brahmic scripts
-    Range{0x1F1E6, 0x1F1FF}, // regional indicators, paired into flags
+    CodeRange{0x0590, 0x08FF},   // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic
+    CodeRange{0x0900, 0x0DFF},   // the Indic scripts and Sinhala
+    CodeRange{0x0E00, 0x0FFF},   // Thai, Lao, Tibetan
+    CodeRange{0x1000, 0x109F},   // Myanmar
+    CodeRange{0x1100, 0x11FF},   // Hangul jamo
+    CodeRange{0x1700, 0x18AF},   // Philippine scripts, Khmer, Mongolian
+    CodeRange{0x1900, 0x1CFF},   // Limbu to Sundanese, Vedic signs
+    CodeRange{0xA800, 0xABFF},   // Syloti Nagri to Meetei Mayek
+    CodeRange{0xD7B0, 0xD7FF},   // Hangul jamo, extended
+    CodeRange{0xFB1D, 0xFDFF},   // Hebrew and Arabic presentation forms
+    CodeRange{0xFE70, 0xFEFF},   // Arabic presentation forms
+    CodeRange{0x10800, 0x10FFF}, // historic right-to-left scripts
+    CodeRange{0x11000, 0x11FFF}, // historic Brahmic scripts
+    CodeRange{0x1F1E6, 0x1F1FF}, // regional indicators, paired into flags
 };
+static_assert(rtl::AreSortedRanges(kShapedScripts));
 
 bool NeedsShaping(char32_t code) {
   if (rtl::IsClusterExtender(code)) return true;
-  return std::any_of(kShapedScripts.begin(), kShapedScripts.end(),
-                     [&](const Range& r) { return code >= r.first && code <= r.last; });
+  return rtl::InRanges(kShapedScripts, code);
 }
 
 constexpr char32_t kTextSelector = 0xFE0E, kEmojiSelector = 0xFE0F;

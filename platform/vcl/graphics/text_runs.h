@@ -5,7 +5,6 @@
 // same glyphs. Private to text_layout.cpp.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "platform/backend/fonts/font.h"

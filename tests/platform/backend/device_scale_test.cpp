@@ -105,11 +105,11 @@ TEST(ScaledBackend, GeometryGoesDownMultipliedAndComesUpDividedTowardsTheTopLeft
   while (scaled.PollEvent()) {
   }
 
-  // A resize exposes the window, its area in logical pixels.
+  // A resize exposes the window, and sizes it in device pixels.
   scaled.SetBounds(id, {5, 6, 8, 9});
   std::optional<Event> exposed = scaled.PollEvent();
   ASSERT_TRUE(exposed && exposed->type == EventType::Paint);
-  EXPECT_EQ(exposed->area, (Rect{0, 0, 3, 3}));
+  EXPECT_EQ(device.Bounds(id), (Rect{10, 12, 16, 18}));
 }
 
 }  // namespace

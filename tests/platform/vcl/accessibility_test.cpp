@@ -32,6 +32,7 @@ TEST(ReadableText, AsAReaderReadsIt) {
       {"will \n\r change\n\n", false, "will\nchange"},
       {"first\n\nafter a blank line", false, "first\n\nafter a blank line"},
       {"Ça va — 日本語", true, "Ça va — 日本語"},
+      {"Caf\xE9 \x93&quoted\x94", true, "Café “quoted”"},  // Windows-1252: read as UTF-8
       {"", true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadableText(c.shown, c.accelerators), c.read) << c.shown;

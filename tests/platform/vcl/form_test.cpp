@@ -44,12 +44,12 @@ TEST(Form, AFreedControlIsForgottenByTheFormAndTheHints) {
   ASSERT_EQ(form->ActiveControl(), box);
   screen.MoveMouse({20, 20});
   application.ProcessMessages();  // the hint is due after the pause
-  TMsg press{form->Handle(), WM_LBUTTONDOWN, 0, MakeLParam(20, 20)};
+  TMsg press{.hwnd = form->Handle(), .message = WM_LBUTTONDOWN, .pos = {20, 20}};
   form->WndProc(press);
 
   delete box;
   EXPECT_EQ(form->ActiveControl(), nullptr);
-  TMsg release{form->Handle(), WM_LBUTTONUP, 0, MakeLParam(20, 20)};
+  TMsg release{.hwnd = form->Handle(), .message = WM_LBUTTONUP, .pos = {20, 20}};
   form->WndProc(release);
   const auto later = screen.Now() + std::chrono::seconds(2);
   application.HandleMessagesUntil([&] { return screen.Now() >= later; });

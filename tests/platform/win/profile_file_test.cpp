@@ -261,9 +261,12 @@ TEST(ProfileFile, UpdatingInChunksWritesWhatTheWholeTextEditGives) {
   std::string long_text = "[config]\nr=1\n[data]\n";
   for (int i = 1; i <= 200; ++i) long_text += std::to_string(i) + "=Quotation " + std::to_string(i) + "\r\n";
   long_text += "[tail]\nend=x";
-  const std::string long_line(win::profile::ValueSearch::kLongLine + 100, 'q');
+  const std::string long_line(win::profile::LineReader::kLongLine + 100, 'q');
+  // Longer than any buffer: read past its head, it is no longer in view.
+  const std::string longer_than_the_buffer(2 * win::profile::kReadBufferSize + 3, 'q');
   const std::optional<std::string> texts[] = {
       "[config]\nr=" + long_line + "\nc=1\n[data]\n1=" + long_line + "\r\n2=b",
+      "[data]\n1=" + longer_than_the_buffer + "\r\n2=b\r\n[config]\r\nr=1\r",
       "\xEF\xBB\xBF[config]\r\nr=1\r\nc=2\r\n; note\r\n[data]\r\n1=a\r\n",
       "[config]\nr=1\n[data]\n1=a",
       "[config]\rr=1\r\r[data]\r1=a\r",

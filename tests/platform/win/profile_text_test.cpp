@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win/profile_text.h"
@@ -10,7 +12,7 @@
 namespace {
 
 using win::profile::Edit;
-using win::profile::ValueSearch;
+using win::profile::LineReader;
 using Found = std::optional<std::string>;
 using namespace std::string_literals;
 
@@ -18,27 +20,50 @@ Found Copy(std::optional<std::string_view> value) {
   return value ? Found(*value) : std::nullopt;
 }
 
-// Hands the search the text in pieces ending at `ends`, the way the file
-// reader does: each piece follows the bytes that the search has not taken.
+// A source that hands the text in pieces ending at `ends`, as reads of a
+// file may end anywhere, and then fails or says the text has ended. It notes
+// whether it was asked for more once the whole text was handed.
+class Pieces {
+ public:
+  Pieces(std::string_view text, std::vector<std::size_t> ends, bool fail_at_end = false)
+      : text_(text), ends_(std::move(ends)), fail_at_end_(fail_at_end) {}
+
+  LineReader::Source Source() {
+    return [this](char* into, std::size_t room) -> std::optional<std::size_t> {
+      if (from_ == text_.size()) {
+        asked_past_end_ = true;
+        if (fail_at_end_) return std::nullopt;
+        return 0;
+      }
+      while (ends_[next_] <= from_) ++next_;
+      const std::size_t count = std::min(room, ends_[next_] - from_);
+      text_.copy(into, count, from_);
+      from_ += count;
+      return count;
+    };
+  }
+  bool asked_past_end() const { return asked_past_end_; }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> ends_;
+  bool fail_at_end_;
+  std::size_t from_ = 0;
+  std::size_t next_ = 0;
+  bool asked_past_end_ = false;
+};
+
+// A buffer large enough that for short texts the pieces alone set where
+// reads end; a long line makes it grow.
+constexpr std::size_t kBuffer = 4096;
+
 Found SearchInPieces(std::string_view text, const char* section, const char* key,
                      const std::vector<std::size_t>& ends) {
-  ValueSearch search(section, key);
-  std::string pending;
-  std::size_t from = 0;
-  for (std::size_t end : ends) {
-    pending.append(text.substr(from, end - from));
-    from = end;
-    switch (search.Scan(pending, end == text.size())) {
-      case ValueSearch::Result::kFound:
-        return std::string(search.value());
-      case ValueSearch::Result::kAbsent:
-        return std::nullopt;
-      case ValueSearch::Result::kNeedMore:
-        pending.erase(0, search.taken());
-    }
-  }
-  ADD_FAILURE() << "no answer at the end of the text";
-  return std::nullopt;
+  Pieces pieces(text, ends);
+  LineReader lines(pieces.Source(), kBuffer);
+  const Found found = Copy(win::profile::FindValue(lines, section, key));
+  EXPECT_FALSE(lines.failed());
+  return found;
 }
 
 std::vector<std::size_t> PiecesOf(std::size_t size, std::size_t text_size) {
@@ -133,32 +158,48 @@ TEST(ProfileText, PieceBoundariesChangeNoAnswer) {
           << c.name << ", cut at " << cut;
 }
 
-// The point of reading in pieces: the rest of a long file is never needed
-// once the entry or the end of its section has arrived.
-TEST(ProfileText, SearchEndsWhenTheAnswerIsCertain) {
-  using R = ValueSearch::Result;
+// The point of reading line by line: the rest of a long file is never asked
+// for once the entry or the end of its section has arrived.
+TEST(ProfileText, ReadingStopsWhenTheAnswerIsCertain) {
   const struct {
     const char* text;
     const char* key;
-    R result;
+    Found value;
+    bool asks_more;
   } cases[] = {
-      {"[s]\nk=1\n", "k", R::kFound},
-      {"[s]\nk=1\r\n", "k", R::kFound},
-      {"[s]\nj=1\n[t]\n", "k", R::kAbsent},
-      {"[s]\nk=1", "k", R::kNeedMore},      // the value may go on
-      {"[s]\nk", "k", R::kNeedMore},        // may become an entry
-      {"[t]\nk=1\n", "k", R::kNeedMore},  // [s] may follow
+      {"[s]\nk=1\n", "k", "1", false},
+      {"[s]\nk=1\r\n", "k", "1", false},
+      {"[s]\nj=1\n[t]\n", "k", std::nullopt, false},
+      {"[s]\nk=1", "k", "1", true},            // the value may go on
+      {"[s]\nk=1\r", "k", "1", true},         // an LF may follow
+      {"[s]\nk", "k", std::nullopt, true},     // may become an entry
+      {"[t]\nk=1\n", "k", std::nullopt, true},  // [s] may follow
   };
   for (const auto& c : cases) {
-    ValueSearch search("s", c.key);
-    EXPECT_EQ(search.Scan(c.text, false), c.result) << c.text;
+    const std::string_view text = c.text;
+    Pieces pieces(text, {text.size()});
+    LineReader lines(pieces.Source(), kBuffer);
+    EXPECT_EQ(Copy(win::profile::FindValue(lines, "s", c.key)), c.value) << c.text;
+    EXPECT_EQ(pieces.asked_past_end(), c.asks_more) << c.text;
   }
 }
 
-// A line longer than the search keeps in view is judged by its head and a
+// A read that fails partway is no end of the text: an edit decided on the
+// bytes before it would drop the rest of the file.
+TEST(ProfileText, AFailedReadIsNoEndOfText) {
+  const std::string text = "[a]\nk=1\n";
+  Pieces pieces(text, {text.size()}, true);
+  LineReader lines(pieces.Source(), kBuffer);
+  EXPECT_TRUE(win::profile::EditSearch::SetValue("b", "k", "2").Decide(lines));
+  EXPECT_TRUE(lines.failed());
+  LineReader::Line line;
+  EXPECT_FALSE(lines.Next(line));
+}
+
+// A line longer than the reader keeps in view is judged by its head and a
 // summary of the rest, alike in the whole text and in pieces of any size.
 TEST(ProfileText, LongLinesAreJudgedAlikeInTheWholeTextAndInPieces) {
-  const std::string q(3 * ValueSearch::kLongLine, 'q');
+  const std::string q(3 * LineReader::kLongLine, 'q');
   const struct {
     const char* name;
     std::string text;
@@ -178,8 +219,8 @@ TEST(ProfileText, LongLinesAreJudgedAlikeInTheWholeTextAndInPieces) {
   for (const auto& c : cases) {
     const Found whole = Copy(win::profile::FindValue(c.text, "s", "k"));
     EXPECT_EQ(whole ? Found(whole->substr(0, 3)) : std::nullopt, c.starts) << c.name;
-    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, ValueSearch::kLongLine - 1,
-                                   ValueSearch::kLongLine + 5})
+    for (const std::size_t size : {std::size_t{1}, std::size_t{7}, LineReader::kLongLine - 1,
+                                   LineReader::kLongLine + 5})
       EXPECT_EQ(SearchInPieces(c.text, "s", "k", PiecesOf(size, c.text.size())), whole)
           << c.name << ", pieces of " << size;
   }

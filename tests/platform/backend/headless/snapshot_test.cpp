@@ -40,7 +40,7 @@ TEST(HeadlessSnapshot, WindowAndScreenPicturesReadBackPixelForPixel) {
   const WindowId w = b.CreateWindow({.bounds = {1, 1, 4, 3}});
   const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF,
                                              0x123456, 0xFEDCBA, 0x000001};
-  b.Present(w, {pixels.data(), 3, 2, 3}, {0, 0, 3, 2});
+  b.Present(w, {pixels.data(), 3, 2, 3});
   b.ShowWindow(w, true);
 
   ASSERT_TRUE(b.SaveWindowPng(w, folder.File("window.png")));

@@ -17,8 +17,7 @@ constexpr std::uint32_t kDesk = HeadlessBackend::kDesktopColour;
 void Fill(HeadlessBackend& b, WindowId window, std::uint32_t colour) {
   const Rect bounds = b.Bounds(window);
   std::vector<std::uint32_t> pixels(std::size_t(bounds.Width() * bounds.Height()), colour);
-  b.Present(window, {pixels.data(), bounds.Width(), bounds.Height(), bounds.Width()},
-            {0, 0, bounds.Width(), bounds.Height()});
+  b.Present(window, {pixels.data(), bounds.Width(), bounds.Height(), bounds.Width()});
 }
 
 // The screen as rows of letters, one per colour in `legend` ('.' for the desktop).
@@ -96,24 +95,23 @@ TEST(HeadlessStacking, CaptureTakesThePartOnTheScreenAndLeavesTheRest) {
                                                      << area.right << "," << area.bottom;
 }
 
-// Present copies only the dirty part that lies in both the window and the
-// picture, reading rows `stride` apart.
-TEST(HeadlessStacking, PresentCopiesTheDirtyPartClippedToWindowAndPicture) {
+// Present copies the part that lies in both the window and the picture,
+// reading rows `stride` apart.
+TEST(HeadlessStacking, PresentCopiesThePictureClippedToTheWindow) {
   HeadlessBackend b;
-  const WindowId w = b.CreateWindow({.bounds = {10, 10, 14, 13}});  // 4 x 3
+  const WindowId w = b.CreateWindow({.bounds = {10, 10, 14, 12}});  // 4 x 2
   Fill(b, w, 0);
-  // A 3 x 3 picture in rows of 5, the two extra columns never to be read.
+  // A 3 x 3 picture in rows of 5, the two extra columns and the last row
+  // never to be read.
   const std::uint32_t X = 0xDEAD;
   const std::uint32_t picture[] = {1, 2, 3, X, X,  //
                                    4, 5, 6, X, X,  //
-                                   7, 8, 9, X, X};
-  b.Present(w, {picture, 3, 3, 5}, {1, -5, 100, 2});
-  EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>{0, 2, 3, 0,  //
-                                                     0, 5, 6, 0,  //
-                                                     0, 0, 0, 0}));
-  b.Present(w, {picture, 3, 3, 5}, {5, 5, 9, 9});  // outside: nothing
-  b.Present(w, {picture, 3, 3, 5}, {0, 2, 0, 3});  // empty: nothing
-  EXPECT_EQ(b.Pixels(w)[8], 0u);
+                                   X, X, X, X, X};
+  b.Present(w, {picture, 3, 3, 5});
+  EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>{1, 2, 3, 0,  //
+                                                     4, 5, 6, 0}));
+  b.Present(w, {picture, 0, 3, 5});  // empty: nothing
+  EXPECT_EQ(b.Pixels(w)[0], 1u);
 }
 
 TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
@@ -133,7 +131,6 @@ TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
   const std::vector<Event> events = Drain(b);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, EventType::Paint);
-  EXPECT_EQ(events[0].area, (Rect{0, 0, 3, 2}));
 
   b.ShowWindow(w, false);
   Drain(b);

@@ -64,6 +64,13 @@ std::vector<std::uint32_t> ScreenIn(Backend& backend, const Rect& area) {
   return pixels;
 }
 
+// What a hint window composes over: the screen beneath the hidden popup.
+std::vector<std::uint32_t> Beneath(Backend& backend, WindowId popup) {
+  std::vector<std::uint32_t> pixels(PixelCount(kPopupSize), 0xDEADBEEF);
+  EXPECT_TRUE(backend.CaptureBeneath(popup, pixels.data()));
+  return pixels;
+}
+
 // One popup shown again and again, over a window beneath that changes
 // between its showings and while it shows.
 TEST_F(PopupShape, APopupCoversOnlyThePixelsItChanged) {
@@ -82,7 +89,8 @@ TEST_F(PopupShape, APopupCoversOnlyThePixelsItChanged) {
     SCOPED_TRACE(c.name);
     Draw(beneath, {kBeneath.Width(), kBeneath.Height()}, Background(seed++));
     // Composed as the hint window does: over what the screen shows there.
-    std::vector<std::uint32_t> picture = ScreenIn(*backend_, kPopup);
+    std::vector<std::uint32_t> picture = Beneath(*backend_, popup);
+    ASSERT_EQ(FirstDifference(picture, ScreenIn(*backend_, kPopup)), "");
     std::vector<std::uint32_t> changed(picture.size(), 0);
     for (int y = 0; y < kPopupSize.height; ++y)
       for (int x = 0; x < kPopupSize.width; ++x) {
@@ -117,6 +125,31 @@ TEST_F(PopupShape, APopupCoversOnlyThePixelsItChanged) {
     EXPECT_EQ(FirstDifference(ScreenIn(*backend_, kPopup), expected), "");
     backend_->ShowWindow(popup, false);
   }
+}
+
+// The shape is made against the copy the popup was composed over, not a
+// second look at the screen when it is mapped: what changed beneath in
+// between shows through, and only the popup's own pixels cover it.
+TEST_F(PopupShape, APopupIsShapedAgainstTheCopyItWasComposedOver) {
+  const WindowId beneath = Shown({.bounds = kBeneath});
+  const WindowId popup = backend_->CreateWindow({.kind = WindowKind::Popup, .bounds = kPopup});
+  Draw(beneath, {kBeneath.Width(), kBeneath.Height()}, Background(1));
+  Sync();
+  std::vector<std::uint32_t> picture = Beneath(*backend_, popup);
+  const Rect filled{10, 10, 20, 16};
+  std::vector<std::uint32_t> changed(picture.size(), 0);
+  for (int y = filled.top; y < filled.bottom; ++y)
+    for (int x = filled.left; x < filled.right; ++x) {
+      picture[PixelIndex(kPopupSize.width, x, y)] = kFill;
+      changed[PixelIndex(kPopupSize.width, x, y)] = 1;
+    }
+  Draw(beneath, {kBeneath.Width(), kBeneath.Height()}, Background(2));
+  Sync();
+  Draw(popup, kPopupSize, picture);
+  backend_->ShowWindow(popup, true);
+  ASSERT_TRUE(AwaitEvent(EventType::Paint, popup)) << "the popup was not exposed";
+  Sync();
+  EXPECT_EQ(FirstDifference(ShapeOf(probe_->display(), popup), changed), "");
 }
 
 // A popup moved while it shows has no copy of what lies beneath its new

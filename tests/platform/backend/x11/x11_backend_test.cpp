@@ -84,23 +84,20 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   EXPECT_EQ(probe_->ScreenRect(w), bounds);
 
   const std::vector<std::uint32_t> first = Pattern(size, 1);
-  backend_->Present(w, {first.data(), size.width, size.height, size.width}, RectAt({}, size));
+  backend_->Present(w, {first.data(), size.width, size.height, size.width});
   std::vector<std::uint32_t> seen(first.size());
   ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
   EXPECT_EQ(seen, first);
 
-  // Only the dirty part of a second picture, read from rows wider than the client.
+  // A second picture, read from rows wider than the client.
   const Size wide{size.width + 3, size.height};
   const std::vector<std::uint32_t> second = Pattern(wide, 2);
-  const Rect dirty{4, 3, 10, 9};
-  backend_->Present(w, {second.data(), size.width, size.height, wide.width}, dirty);
+  backend_->Present(w, {second.data(), size.width, size.height, wide.width});
   ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
   for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x) {
-      const std::uint32_t expected = dirty.Contains({x, y}) ? second[PixelIndex(wide.width, x, y)]
-                                                            : first[PixelIndex(size.width, x, y)];
-      ASSERT_EQ(seen[PixelIndex(size.width, x, y)], expected) << "at " << x << "," << y;
-    }
+    for (int x = 0; x < size.width; ++x)
+      ASSERT_EQ(seen[PixelIndex(size.width, x, y)], second[PixelIndex(wide.width, x, y)])
+          << "at " << x << "," << y;
 
   // Partly off the screen: the part on it, the rest left as it was.
   constexpr std::uint32_t kUntouched = 0xABCDEF;
@@ -208,18 +205,14 @@ TEST_F(X11Backend, TitlesAreUtf8AndLatin1WhereTheyFit) {
   }
 }
 
-TEST_F(X11Backend, UncoveredPartsOfAWindowAskToBePaintedAgain) {
+TEST_F(X11Backend, AnUncoveredWindowAsksToBePaintedAgain) {
   const WindowId w = backend_->CreateWindow({.bounds = {200, 200, 260, 240}});
   backend_->ShowWindow(w, true);
-  const auto first = AwaitEvent(EventType::Paint, w);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->area, (Rect{0, 0, 60, 40}));
+  ASSERT_TRUE(AwaitEvent(EventType::Paint, w));
 
   const WindowId hint = Shown({.kind = WindowKind::Popup, .bounds = {220, 210, 240, 230}});
   backend_->ShowWindow(hint, false);
-  const auto again = AwaitEvent(EventType::Paint, w);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->area, (Rect{20, 10, 40, 30}));
+  EXPECT_TRUE(AwaitEvent(EventType::Paint, w));
 }
 
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithModifiersAndText) {

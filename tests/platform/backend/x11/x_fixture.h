@@ -41,7 +41,7 @@ template <bool kWindowManager>
 class OnXServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (XServer::Installed()) server_ = XServer::Start(kWindowManager, start_error_);
+    if (XServer::Installed()) server_ = XServer::Start({.window_manager = kWindowManager}, start_error_);
   }
   static void TearDownTestSuite() { server_.reset(); }
 
@@ -115,8 +115,7 @@ class OnXServer : public testing::Test {
   }
   void Present(backend::WindowId w) {
     const auto& [size, pixels] = pictures_.at(w);
-    backend_->Present(w, {pixels.data(), size.width, size.height, size.width},
-                      backend::RectAt({}, size));
+    backend_->Present(w, {pixels.data(), size.width, size.height, size.width});
   }
 
   // A round trip on the backend's connection: once it returns, the server

@@ -104,7 +104,7 @@ bool XServer::AwaitWindowsReleased() const {
   return display && AwaitNoneManaged(display.get());
 }
 
-std::unique_ptr<XServer> XServer::Start(bool window_manager, std::string& error) {
+std::unique_ptr<XServer> XServer::Start(const Options& options, std::string& error) {
   Pipe pipe;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -116,7 +116,7 @@ std::unique_ptr<XServer> XServer::Start(bool window_manager, std::string& error)
   ::fcntl(pipe.read, F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
 
   auto xvfb = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(pipe.write), "-screen",
-                                   "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                   "0", options.screen + "x24", "-nolisten", "tcp", "-noreset"},
                                   error);
   if (!xvfb) return nullptr;
   ::close(std::exchange(pipe.write, -1));
@@ -127,7 +127,7 @@ std::unique_ptr<XServer> XServer::Start(bool window_manager, std::string& error)
   }
   std::unique_ptr<XServer> server(new XServer(std::move(*xvfb), ":" + number));
   ::setenv("DISPLAY", server->display_.c_str(), 1);
-  if (!window_manager) return server;
+  if (!options.window_manager) return server;
 
   auto openbox = ChildProcess::Start({"openbox", "--sm-disable"}, error);
   if (!openbox) return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
-// A private X server (Xvfb, 1024 x 768 in 24-bit colour) for one test
-// program, managed by openbox when asked. $DISPLAY names it once it is up.
+// A private X server (Xvfb in 24-bit colour, 1024 x 768 unless asked) for
+// one test program or benchmark, managed by openbox when asked. $DISPLAY
+// names it once it is up. The one C++ starter of Xvfb: the X11 fixtures and
+// the start-up benchmark use it, the display scripts tests/support/x_session.sh.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +14,13 @@ namespace x11_test {
 class XServer {
  public:
   static bool Installed() { return OnPath("Xvfb"); }
+  struct Options {
+    bool window_manager = false;
+    std::string screen = "1024x768";  // WIDTHxHEIGHT
+  };
   // nullptr and the reason when the server or the window manager does not
   // come up.
-  static std::unique_ptr<XServer> Start(bool window_manager, std::string& error);
+  static std::unique_ptr<XServer> Start(const Options& options, std::string& error);
 
   const std::string& display() const { return display_; }
 
