@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/backend/fonts/font.h"
 #include "platform/vcl/accessibility.h"
+#include "platform/vcl/controls/label.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/text/text_layout.h"
@@ -203,6 +205,18 @@ TTopLevelWindow* TApplication::FindWindow(HWND window) const {
 }
 
 void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
+
+void TApplication::PrepareFirstPaint(const TForm& form) {
+  std::vector<std::function<void()>> layouts;
+  for (TComponent* component : form.Components())
+    if (const auto* label = dynamic_cast<const TLabel*>(component);
+        label && label->Visible() && !label->Caption().empty())
+      layouts.push_back(label->FirstLayout());
+  if (layouts.empty()) return;
+  backend::fonts::PrepareInBackground([layouts = std::move(layouts)] {
+    for (const std::function<void()>& layout : layouts) layout();
+  });
+}
 
 void TApplication::Run() {
   if (!main_form_) return;

@@ -67,7 +67,10 @@ class TApplication : public TComponent {
   template <class T>
   void CreateForm(T*& reference) {
     reference = new T(this);
-    if (!main_form_) main_form_ = reference;
+    if (!main_form_) {
+      main_form_ = reference;
+      PrepareFirstPaint(*reference);
+    }
   }
   TForm* MainForm() const { return main_form_; }
 
@@ -107,6 +110,10 @@ class TApplication : public TComponent {
  private:
   // One round: the due timers, the pending events, then painting.
   void HandleMessages();
+  // The main form is painted first: the layouts of its shown labels run on
+  // another thread while the program goes on to its other forms and to
+  // showing this one.
+  static void PrepareFirstPaint(const TForm& form);
   void ShowHintFor(TControl* control);
   void EndHintOnInput(const TMsg& message);
   void Dispatch(TMsg& message);

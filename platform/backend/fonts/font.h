@@ -3,6 +3,7 @@
 // font configuration, glyphs rasterised once and kept for the whole process.
 // Used from the UI thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,9 +132,20 @@ void FillBar(const GlyphSurface& surface, int left, int top, int right, int bott
 // Sets how glyphs are rasterised; called once, before the first font.
 void SetRenderingPreferences(const RenderingPreferences& preferences);
 
-// Starts loading the system's font configuration in the background, so
-// that the first font is ready sooner. Optional: FindFont does it otherwise.
+// Starts loading the system's font configuration and starting FreeType in
+// the background, so that the first font is ready sooner. Optional: FindFont does it otherwise.
 void PrepareFonts();
+
+// Runs `work` (a first layout of text the program is about to show) on a
+// thread of its own, so that the fonts, fallback fonts and text libraries it
+// opens are ready by the first paint. Until it has finished, the font calls
+// of every other thread wait for it, so no font is ever used by two threads
+// at once. A second call first waits for the one before.
+void PrepareInBackground(std::function<void()> work);
+
+// Maps the shaping library (HarfBuzz) now, on the calling thread, rather
+// than at the first run that needs it.
+void LoadHarfBuzz();
 
 // The font for a request, opened on first use and cached; nullptr when no
 // usable face exists on this system.

@@ -3,6 +3,7 @@
 // fallback faces found for the characters those lack.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -33,12 +34,12 @@ LibraryPtr StartFreeType() {
 class Registry {
  public:
   // Loading the font configuration is the slowest step of a start, so it
-  // runs on its own thread while the program connects to the display and
-  // reads its data; the first font waits for it.
+  // runs on its own thread, with FreeType's start, while the program
+  // connects to the display and reads its data; the first font waits for it.
   Registry()
-      : loading_(std::async(std::launch::async,
-                            [] { return std::make_unique<FontConfiguration>(); })),
-        library_(StartFreeType()) {}
+      : loading_(std::async(std::launch::async, [] {
+          return Libraries{std::make_unique<FontConfiguration>(), StartFreeType()};
+        })) {}
 
   void SetPreferences(const RenderingPreferences& preferences) { preferences_ = preferences; }
 
@@ -75,6 +76,19 @@ class Registry {
     return fallback_fonts_.emplace(sized, std::move(font)).first->second.get();
   }
 
+  // See PrepareInBackground.
+  void RunInBackground(std::function<void()> work) {
+    AwaitBackground();
+    background_ = std::async(std::launch::async, [work = std::move(work)] {
+      in_background = true;
+      work();
+    });
+  }
+
+  void AwaitBackground() {
+    if (!in_background && background_.valid()) background_.get();
+  }
+
   const Font* Find(const FontRequest& request) {
     const auto key = std::make_tuple(request.family, request.height, request.bold, request.italic);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
@@ -92,9 +106,9 @@ class Registry {
 
  private:
   rtl::Result<std::unique_ptr<Font>> Open(const FontRequest& request) {
+    const bool configured = Configuration().Loaded();
     if (!library_) return rtl::Error{"the font library (FreeType) did not start"};
-    if (!Configuration().Loaded())
-      return rtl::Error{"the font configuration (fontconfig) did not load"};
+    if (!configured) return rtl::Error{"the font configuration (fontconfig) did not load"};
     const std::optional<FaceFile>& file = Match(request);
     if (!file) return rtl::Error{"no font is installed, not even a sans-serif one"};
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
@@ -122,12 +136,21 @@ class Registry {
   }
 
   const FontConfiguration& Configuration() {
-    if (!configuration_) configuration_ = loading_.get();
+    if (loading_.valid()) {
+      Libraries loaded = loading_.get();
+      configuration_ = std::move(loaded.configuration);
+      library_ = std::move(loaded.freetype);
+    }
     return *configuration_;
   }
 
+  struct Libraries {
+    std::unique_ptr<FontConfiguration> configuration;
+    LibraryPtr freetype;
+  };
+
   bool told_missing_ = false;
-  std::future<std::unique_ptr<FontConfiguration>> loading_;
+  std::future<Libraries> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
   RenderingPreferences preferences_;
@@ -136,10 +159,24 @@ class Registry {
   // Declared last: their faces are released before the library.
   std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Font>> fonts_;
   std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<Font>> fallback_fonts_;
+  // Last, so that a layout still running at the end is waited for before
+  // the fonts it uses are released. Started and awaited by the program's
+  // own thread alone.
+  std::future<void> background_;
+  static thread_local bool in_background;
 };
+
+thread_local bool Registry::in_background = false;
 
 Registry& TheRegistry() {
   static Registry registry;
+  return registry;
+}
+
+// The registry once no layout runs in the background on another thread.
+Registry& ReadyRegistry() {
+  Registry& registry = TheRegistry();
+  registry.AwaitBackground();
   return registry;
 }
 
@@ -147,18 +184,22 @@ Registry& TheRegistry() {
 
 void PrepareFonts() { TheRegistry(); }
 
+void PrepareInBackground(std::function<void()> work) {
+  TheRegistry().RunInBackground(std::move(work));
+}
+
 void SetRenderingPreferences(const RenderingPreferences& preferences) {
-  TheRegistry().SetPreferences(preferences);
+  ReadyRegistry().SetPreferences(preferences);
 }
 
 void PrepareFallbackFonts(const Font::Face& face, const std::vector<FallbackKey>& keys) {
-  TheRegistry().PrepareFallbacks(face, keys);
+  ReadyRegistry().PrepareFallbacks(face, keys);
 }
 
 const Font* FallbackFont(const Font::Face& face, FallbackKey key) {
-  return TheRegistry().Fallback(face, key);
+  return ReadyRegistry().Fallback(face, key);
 }
 
-const Font* FindFont(const FontRequest& request) { return TheRegistry().Find(request); }
+const Font* FindFont(const FontRequest& request) { return ReadyRegistry().Find(request); }
 
 }  // namespace backend::fonts

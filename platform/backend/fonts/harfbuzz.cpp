@@ -40,6 +40,8 @@ const Api& TheApi() {
 
 }  // namespace
 
+void LoadHarfBuzz() { TheApi(); }
+
 struct HarfBuzzFont::State {
   const Api& api;
   hb_font_t* font;

@@ -41,7 +41,14 @@ Library Load() {
   return library;
 }
 
+const Library& TheLibrary() {
+  static const Library library = Load();
+  return library;
+}
+
 }  // namespace
+
+void LoadFriBidi() { TheLibrary(); }
 
 bool HasRightToLeft(std::u32string_view text) {
   return std::any_of(text.begin(), text.end(),
@@ -49,7 +56,7 @@ bool HasRightToLeft(std::u32string_view text) {
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {
-  static const Library library = Load();
+  const Library& library = TheLibrary();
   std::vector<std::uint8_t> result(paragraph.size(), 0);
   if (!library.loaded) return result;
   const auto length = FriBidiStrIndex(paragraph.size());

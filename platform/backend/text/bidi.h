@@ -16,4 +16,8 @@ bool HasRightToLeft(std::u32string_view text);
 // installed.
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph);
 
+// Maps FriBidi now, on the calling thread, rather than at the first
+// paragraph that needs it.
+void LoadFriBidi();
+
 }  // namespace backend::text

@@ -49,10 +49,17 @@ Library Load() {
   return library;
 }
 
+const Library& TheLibrary() {
+  static const Library library = Load();
+  return library;
+}
+
 }  // namespace
 
+void LoadUnibreak() { TheLibrary(); }
+
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
-  static const Library library = Load();
+  const Library& library = TheLibrary();
   std::vector<bool> allowed(paragraph.size(), false);
   if (!library.set_linebreaks_utf32) return allowed;
   std::vector<char> breaks(paragraph.size());

@@ -11,4 +11,8 @@ namespace backend::text {
 // libunibreak is not installed: lines then break at blanks alone.
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph);
 
+// Maps libunibreak now, on the calling thread, rather than at the first
+// paragraph that needs it.
+void LoadUnibreak();
+
 }  // namespace backend::text

@@ -17,6 +17,7 @@ void TLabel::SetCaption(std::string caption) {
   caption = rtl::ShortString(caption);
   if (caption == caption_) return;
   caption_ = std::move(caption);
+  PrepareTextLibraries(caption_);
   AdjustBounds();
   Invalidate();
   AccessibleChanged(*this, a11y::Change::Name);
@@ -55,14 +56,31 @@ unsigned TLabel::Format() const {
   return format;
 }
 
-void TLabel::AdjustBounds() {
-  if (!auto_size_) return;
+namespace {
+
+// The extent of `text` in `font` laid out `width` wide (0: one line per paragraph).
+TRect Measure(const TFont& font, const std::string& text, int width, unsigned format) {
   PixelBuffer none(0, 0, 0);
   TCanvas measure(none);
-  measure.Font = *Font;
-  TRect rect{0, 0, word_wrap_ ? Width() : 0, 0};
-  measure.DrawText(caption_.empty() ? " " : caption_, rect, Format() | DT_CALCRECT);
+  measure.Font = font;
+  TRect rect{0, 0, width, 0};
+  measure.DrawText(text, rect, format | DT_CALCRECT);
+  return rect;
+}
+
+}  // namespace
+
+void TLabel::AdjustBounds() {
+  if (!auto_size_) return;
+  const TRect rect =
+      Measure(*Font, caption_.empty() ? " " : caption_, word_wrap_ ? Width() : 0, Format());
   SetBounds(Left(), Top(), rect.Width(), rect.Height());
+}
+
+std::function<void()> TLabel::FirstLayout() const {
+  return [font = TFont(*Font), text = caption_, width = Width(), format = Format()] {
+    Measure(font, text, width, format);
+  };
 }
 
 void TLabel::Paint(TCanvas& canvas) {

@@ -2,6 +2,7 @@
 // TLabel: a text. With ShowAccelChar an "&" underlines the next character and
 // "&&" shows one "&"; tabs are expanded; a line break or carriage return
 // starts a new line; WordWrap breaks lines between words.
+#include <functional>
 #include <string>
 
 #include "platform/vcl/controls/control.h"
@@ -33,6 +34,10 @@ class TLabel : public TControl {
   a11y::Description Describe() override;
   // Fits the size to the text, as AutoSize does after every change.
   void AdjustBounds();
+  // The caption laid out as its paint will lay it out, to be run ahead on
+  // another thread (backend::fonts::PrepareInBackground) so that the paint
+  // finds its fonts and text libraries opened.
+  std::function<void()> FirstLayout() const;
 
  private:
   unsigned Format() const;

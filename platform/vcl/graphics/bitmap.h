@@ -1,12 +1,14 @@
 #pragma once
 // TBitmap: an off-screen picture of 0x00RRGGBB pixels with a canvas to draw
 // on it, at the display's device scale (pixel_buffer.h). Pictures kept as
-// 4-bit device-independent bitmaps are expanded through their palette when
-// loaded and keep their own pixels, at scale 1: drawn on a denser canvas
+// 4-bit device-independent bitmaps are expanded through their palette on
+// first use (a start loads two dozen pictures and shows one or two) and keep
+// their own pixels, at scale 1: drawn on a denser canvas
 // they are enlarged by nearest neighbour (they are pixel art). The
 // program's pictures are drawn as they are, with no transparent colour.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/vcl/graphics/pixel_buffer.h"
@@ -32,21 +34,27 @@ class TBitmap {
   TBitmap& operator=(const TBitmap&) = delete;
 
   // Logical pixels.
-  int Width() const { return pixels_.Width(); }
-  int Height() const { return pixels_.Height(); }
+  int Width() const { return indexed_ ? indexed_->width : pixels_.Width(); }
+  int Height() const { return indexed_ ? indexed_->height : pixels_.Height(); }
   bool Empty() const { return Width() == 0 || Height() == 0; }
   // New pixels are white, as a new bitmap's are.
   void SetSize(int width, int height);
 
+  // The palette and indices `image` points to must stay until the bitmap is
+  // first drawn, drawn on or changed (the program's pictures are compiled in).
   void LoadFromIndexed(const IndexedImage& image);
   void Assign(const TBitmap& source);
 
   TCanvas& Canvas();
-  const PixelBuffer& Pixels() const { return pixels_; }
-  PixelBuffer& Pixels() { return pixels_; }
+  const PixelBuffer& Pixels() const;
+  PixelBuffer& Pixels();
 
  private:
-  PixelBuffer pixels_;
+  // Expands the picture loaded and not yet expanded into pixels_.
+  void Expand() const;
+
+  mutable std::optional<IndexedImage> indexed_;
+  mutable PixelBuffer pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

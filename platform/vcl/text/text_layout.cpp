@@ -1,9 +1,11 @@
 #include "platform/vcl/text/text_layout.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "platform/backend/text/bidi.h"
 #include "platform/backend/text/line_breaks.h"
 #include "platform/rtl/text_decoding.h"
 #include "platform/vcl/text/text_runs.h"
@@ -248,6 +250,28 @@ Runs LayOut(const Font& font, const std::vector<Cell>& cells,
 }
 
 }  // namespace
+
+void PrepareTextLibraries(std::string_view text) {
+  const std::u32string codes = rtl::DecodeText(text);
+  const text::Libraries needed = text::LibrariesFor(codes);
+  const bool breaks = std::any_of(codes.begin(), codes.end(),
+                                  [](char32_t code) { return !BreaksAtBlanksOnly(code); });
+  // Started from the program's own thread alone; the futures wait at the
+  // end for a mapping still under way.
+  static bool shaping_asked = false, bidi_asked = false, breaks_asked = false;
+  static std::vector<std::future<void>> loading;
+  const bool shaping = needed.shaping && !shaping_asked, bidi = needed.bidi && !bidi_asked,
+             unibreak = breaks && !breaks_asked;
+  if (!shaping && !bidi && !unibreak) return;
+  shaping_asked |= shaping;
+  bidi_asked |= bidi;
+  breaks_asked |= unibreak;
+  loading.push_back(std::async(std::launch::async, [shaping, bidi, unibreak] {
+    if (shaping) backend::fonts::LoadHarfBuzz();
+    if (bidi) backend::text::LoadFriBidi();
+    if (unibreak) backend::text::LoadUnibreak();
+  }));
+}
 
 int DrawTextBox(const GlyphSurface* surface, const Font& font, std::uint32_t rgb, bool underline,
                 std::string_view text, TRect& rect, unsigned format) {

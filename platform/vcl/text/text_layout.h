@@ -38,6 +38,14 @@ int DrawTextBox(const backend::fonts::GlyphSurface* surface, const backend::font
                 std::uint32_t rgb, bool underline, std::string_view text, TRect& rect,
                 unsigned format);
 
+// Starts mapping, on a thread of its own, the libraries that laying out
+// `text` will need and that no text before has asked for: HarfBuzz (which
+// brings GLib and Graphite along), FriBidi, libunibreak. Each takes a
+// millisecond or so, which a text set well before its first paint then
+// does not wait for. Returns at once; laying out waits for a library still
+// being mapped.
+void PrepareTextLibraries(std::string_view text);
+
 // Width in pixels of one line of text, no prefix or tab handling (TextWidth of the canvas).
 int TextWidth(const backend::fonts::Font& font, std::string_view text);
 

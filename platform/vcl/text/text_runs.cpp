@@ -128,6 +128,11 @@ void MarkClusters(const std::vector<Cell>& cells, const Run& run, Runs& runs) {
 
 }  // namespace
 
+Libraries LibrariesFor(std::u32string_view codes) {
+  const bool bidi = backend::text::HasRightToLeft(codes);
+  return {bidi || std::any_of(codes.begin(), codes.end(), NeedsShaping), bidi};
+}
+
 void AddParagraph(const Font& font, const std::vector<Cell>& cells, std::size_t begin,
                   std::size_t end, bool expand_tabs, Runs& runs) {
   if (begin == end) return;

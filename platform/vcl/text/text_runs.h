@@ -44,6 +44,14 @@ struct Runs {
   std::vector<bool> underlined;    // per cell: the "&" marked its cluster
 };
 
+// Whether runs of `codes` will be shaped (HarfBuzz), and need the
+// bidirectional algorithm (FriBidi).
+struct Libraries {
+  bool shaping;
+  bool bidi;
+};
+Libraries LibrariesFor(std::u32string_view codes);
+
 // Adds the runs of the paragraph cells[begin, end) to `runs` (sized for all
 // cells). With `expand_tabs` each tab is a tab run.
 void AddParagraph(const backend::fonts::Font& font, const std::vector<Cell>& cells,

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "platform/vcl/controls/image.h"
 #include "platform/vcl/controls/panel.h"
 #include "platform/vcl/forms/form.h"
+#include "platform/vcl/graphics/bitmap.h"
+#include "platform/vcl/graphics/canvas.h"
 
 namespace vcl {
 namespace {
@@ -96,6 +99,46 @@ TEST(Image, AssignedPicturesChangeApart) {
   const std::uint8_t black[] = {0};
   a.Picture().LoadFromIndexed({1, 1, kPalette, black});
   EXPECT_EQ(b.Picture().Bitmap().Pixels().At(0, 0), kInk);
+}
+
+// A loaded picture is expanded from its palette only when first used: every
+// way of using it must see the picture, not the empty bitmap before it.
+constexpr std::uint8_t kInkThenBlack[] = {1, 0};  // 2 x 1
+
+TEST(Bitmap, ALoadedPictureIsThereForEveryUse) {
+  struct Case {
+    const char* use;
+    void (*act)(TBitmap&);
+    int width;
+    std::uint32_t left, right;
+  };
+  const Case cases[] = {
+      {"read", [](TBitmap&) {}, 2, kInk, kFrame},
+      {"grown", [](TBitmap& b) { b.SetSize(3, 1); }, 3, kInk, kFrame},
+      {"drawn on", [](TBitmap& b) { b.Canvas().SetPixel(1, 0, 0x00FF00); }, 2, kInk, 0x00FF00},
+      {"copied", [](TBitmap& b) {
+         TBitmap copy(1);
+         copy.LoadFromIndexed({2, 1, kPalette, kInkThenBlack});
+         b.SetSize(1, 1);
+         b.Assign(copy);
+       }, 2, kInk, kFrame},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap(1);
+    bitmap.LoadFromIndexed({2, 1, kPalette, kInkThenBlack});
+    EXPECT_EQ(bitmap.Width(), 2) << c.use;
+    c.act(bitmap);
+    const PixelBuffer& pixels = std::as_const(bitmap).Pixels();
+    if (pixels.Width() != c.width) {
+      ADD_FAILURE() << c.use << ": " << pixels.Width() << " pixels wide, not " << c.width;
+      continue;
+    }
+    EXPECT_EQ(pixels.At(0, 0), c.left) << c.use;
+    EXPECT_EQ(pixels.At(1, 0), c.right) << c.use;
+    if (c.width == 3) {
+      EXPECT_EQ(pixels.At(2, 0), 0xFFFFFFu) << c.use << ": new pixels are white";
+    }
+  }
 }
 
 }  // namespace
