@@ -1,15 +1,15 @@
 #include "app/program.h"
 
 #include "app/quote_window.h"
-#include "balloon/Balloon.h"
-#include "config/Cnfg.h"
+#include "balloon/balloon_hint.h"
+#include "config/configuration_dialog.h"
 #include "assets/pictures.h"
-#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/events.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/controls/image.h"
 #include "platform/vcl/streaming/class_registry.h"
-#include "store/EasyINI_class.h"
+#include "store/ini_editor_class.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int RunTolvenar(backend::Backend& display, RunOptions options) {
   opener.SetEnabled(options.open_configuration);
   opener.OnTimer = [&opener](vcl::TObject*) {
     opener.SetEnabled(false);
-    vcl::Word key = backend::vk::kMultiply;
+    vcl::Word key = vcl::vk::kMultiply;
     Form1->FormKeyDown(Form1, key, vcl::ssCtrl);
   };
   vcl::Application->Run();

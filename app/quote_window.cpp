@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/quote_window_form.h"
-#include "config/Cnfg.h"
-#include "platform/backend/virtual_keys.h"
+#include "config/configuration_dialog.h"
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/events.h"
 #include "store/data_file.h"
 
 using namespace vcl;
@@ -91,10 +91,10 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if (Shift == ssCtrl && Key == backend::vk::kMultiply) {
+  if (Shift == ssCtrl && Key == vk::kMultiply) {
     Timer1->SetEnabled(false);
     config->ShowModal();
-  } else if (Shift == 0 && Key == backend::vk::kEscape) {
+  } else if (Shift == 0 && Key == vk::kEscape) {
     // Dismissed from the keyboard: the same close as the countdown's end.
     Timer1Timer(this);
   }

@@ -11,7 +11,7 @@
 #include "platform/vcl/controls/shape.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/timer.h"
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 
 // What this start shows and whether it moves on, shared with the
 // configuration dialog.

@@ -1,4 +1,4 @@
-#include "balloon/Balloon.h"
+#include "balloon/balloon_hint.h"
 #include "balloon/balloon_window.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphics/canvas.h"

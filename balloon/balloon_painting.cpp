@@ -90,7 +90,7 @@ void TBalloonHintWindow::Paint() {
   if (BalloonShadowDepth > 0) {
     Shadow->Canvas().Draw(0, 0, *Backdrop);
     Shadow->Canvas().Brush.SetBitmap(HalftoneBitmap);
-    win::PatBlt(Shadow->Canvas().Handle(), 0, 0, Width(), Height(), win::DPa);
+    vcl::PatBlt(Shadow->Canvas().Handle(), 0, 0, Width(), Height(), vcl::DPa);
     Shadow->Canvas().Brush.SetBitmap(nullptr);
 
     Mask->Canvas().Brush.Color = clWhite;
@@ -98,10 +98,10 @@ void TBalloonHintWindow::Paint() {
     DrawBalloonShape(Mask->Canvas(), s.Body, s.Gap, s.Pointer, 0, clBlack, clBlack);
     DrawBalloonShape(Mask->Canvas(), s.Body, s.Gap, s.Pointer, BalloonShadowDepth, clBlack, clBlack);
 
-    win::BitBlt(Shadow->Canvas().Handle(), 0, 0, Width(), Height(), Mask->Canvas().Handle(), 0, 0,
-                win::SRCPAINT);
-    win::BitBlt(Backdrop->Canvas().Handle(), 0, 0, Width(), Height(), Shadow->Canvas().Handle(), 0,
-                0, win::SRCAND);
+    vcl::BitBlt(Shadow->Canvas().Handle(), 0, 0, Width(), Height(), Mask->Canvas().Handle(), 0, 0,
+                vcl::SRCPAINT);
+    vcl::BitBlt(Backdrop->Canvas().Handle(), 0, 0, Width(), Height(), Shadow->Canvas().Handle(), 0,
+                0, vcl::SRCAND);
   }
   DrawBalloonShape(Backdrop->Canvas(), s.Body, s.Gap, s.Pointer, 0, Application->HintColor,
                    clWindowFrame);
@@ -109,7 +109,7 @@ void TBalloonHintWindow::Paint() {
   Backdrop->Canvas().Font = Canvas().Font;
   Backdrop->Canvas().Brush.Style = bsClear;
   TRect text = s.TextRect;
-  win::DrawText(Backdrop->Canvas().Handle(), Caption().c_str(), int(Caption().size()), &text,
+  vcl::DrawText(Backdrop->Canvas().Handle(), Caption().c_str(), int(Caption().size()), &text,
                 DT_WORDBREAK | DT_NOPREFIX);
   Canvas().Draw(0, 0, *Backdrop);
 }

@@ -8,7 +8,7 @@
 
 using namespace vcl;
 
-win::HHOOK HookHandle = 0;
+vcl::HHOOK HookHandle = 0;
 bool MouseMoveSeen = false;
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int kExtraWidth = 35, kExtraHeight = 40, kMinimumWidth = 61;
 
 TPoint CursorPos() {
   TPoint p;
-  win::GetCursorPos(&p);
+  vcl::GetCursorPos(&p);
   return p;
 }
 
@@ -42,7 +42,7 @@ void TBalloonHintWindow::WMEraseBkgnd(TMsg& message) { message.Result = 1; }
 void TBalloonHintWindow::WMShowWindow(TMsg& message) {
   DefaultHandler(message);
   if (message.wParam == 0 && HookHandle != 0) {
-    win::UnhookWindowsHookEx(HookHandle);
+    vcl::UnhookWindowsHookEx(HookHandle);
     HookHandle = 0;
   }
 }
@@ -53,7 +53,7 @@ void TBalloonHintWindow::CalcBalloonSize() {
   const int F = std::max(P.X, Screen.Width() - P.X);
   const int L = std::min(int(BalloonWidthLimit), F);
   TRect text{0, 0, L - E, 0};
-  win::DrawText(Canvas().Handle(), Caption().c_str(), -1, &text,
+  vcl::DrawText(Canvas().Handle(), Caption().c_str(), -1, &text,
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SetBounds(Left(), Top(), std::max(text.Right + E, kMinimumWidth),
             text.Bottom + kExtraHeight + BalloonShadowDepth);
@@ -93,14 +93,14 @@ void TBalloonHintWindow::ActivateHint(TRect, const std::string& AHint) {
     R = ClientRect();
     PlaceBalloon(R, P);
   }
-  win::SetWindowPos(Handle(), win::HWND_TOPMOST, R.Left, R.Top, 0, 0,
-                    win::SWP_NOSIZE | win::SWP_NOACTIVATE | win::SWP_SHOWWINDOW);
+  vcl::SetWindowPos(Handle(), vcl::HWND_TOPMOST, R.Left, R.Top, 0, 0,
+                    vcl::SWP_NOSIZE | vcl::SWP_NOACTIVATE | vcl::SWP_SHOWWINDOW);
   MouseMoveSeen = false;
-  HookHandle = win::SetWindowsHookEx(win::WH_GETMESSAGE, BalloonMsgHook, win::HInstance,
-                                     win::GetCurrentTask());
+  HookHandle = vcl::SetWindowsHookEx(vcl::WH_GETMESSAGE, BalloonMsgHook, vcl::HInstance,
+                                     vcl::GetCurrentTask());
 }
 
-win::LRESULT BalloonMsgHook(int Code, win::WPARAM WParam, win::LPARAM LParam) {
+vcl::LRESULT BalloonMsgHook(int Code, vcl::WPARAM WParam, vcl::LPARAM LParam) {
   if (Code >= 0) {
     const TMsg& message = *reinterpret_cast<const TMsg*>(LParam);
     if (IsButtonPress(message.message)) {
@@ -112,6 +112,6 @@ win::LRESULT BalloonMsgHook(int Code, win::WPARAM WParam, win::LPARAM LParam) {
         MouseMoveSeen = true;  // the first move after a showing passes
     }
   }
-  win::CallNextHookEx(HookHandle, Code, WParam, LParam);
+  vcl::CallNextHookEx(HookHandle, Code, WParam, LParam);
   return 0;
 }

@@ -6,13 +6,13 @@
 // message hook hides it at a mouse button press or at the second mouse move.
 #include <string>
 
-#include "balloon/Balloon.h"
+#include "balloon/balloon_hint.h"
 #include "platform/vcl/forms/hint_window.h"
 #include "platform/vcl/hooks.h"
 
 // The hook installed while a balloon shows, 0 when none; and whether the
 // hook has let the first mouse move since the showing pass.
-extern win::HHOOK HookHandle;
+extern vcl::HHOOK HookHandle;
 extern bool MouseMoveSeen;
 
 // The balloon's shapes in a window of its client size.
@@ -52,7 +52,7 @@ void DrawBalloonShape(vcl::TCanvas& canvas, vcl::TRect Body, vcl::TRect Gap,
                       const vcl::TPoint (&Pointer)[3], int Offset, vcl::TColor FillColor,
                       vcl::TColor LineColor);
 
-win::LRESULT BalloonMsgHook(int Code, win::WPARAM WParam, win::LPARAM LParam);
+vcl::LRESULT BalloonMsgHook(int Code, vcl::WPARAM WParam, vcl::LPARAM LParam);
 
 // What HintWindowClass names for balloons.
 vcl::THintWindow* MakeBalloonHintWindow(vcl::TComponent* owner);

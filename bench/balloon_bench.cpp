@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "balloon/Balloon.h"
+#include "balloon/balloon_hint.h"
 #include "balloon/balloon_window.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/scaled_backend.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/data_files.h"
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/data_files.h"
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 
 namespace {
 

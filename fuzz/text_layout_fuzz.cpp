@@ -14,7 +14,7 @@
 #include "platform/backend/fonts/font.h"
 #include "platform/rtl/short_string.h"
 #include "platform/rtl/utf8.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/backend/fonts/font.h"
-#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/controls/label.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"
@@ -49,10 +48,10 @@ constexpr int kCursorHeight = 20;
 // The keys that type a control character, as the system translates them.
 int ControlCharacter(int vk) {
   switch (vk) {
-    case backend::vk::kBack:
-    case backend::vk::kTab:
-    case backend::vk::kReturn:
-    case backend::vk::kEscape:
+    case vk::kBack:
+    case vk::kTab:
+    case vk::kReturn:
+    case vk::kEscape:
       return vk;
     default:
       return 0;
@@ -130,7 +129,7 @@ void TApplication::SetShowHint(bool show) {
 void TApplication::CancelHint() {
   hint_control_ = nullptr;
   hint_due_.reset();
-  if (hint_window_ && hint_window_->Showing()) win::ShowWindow(hint_window_->Handle(), win::SW_HIDE);
+  if (hint_window_ && hint_window_->Showing()) vcl::ShowWindow(hint_window_->Handle(), vcl::SW_HIDE);
 }
 
 namespace {
@@ -253,7 +252,7 @@ void TApplication::HandleMessages() {
     std::optional<backend::Event> event = display_.PollEvent();
     if (!event) break;
     for (TMsg& message : MessagesOf(*event)) {
-      win::RunGetMessageHooks(message);
+      vcl::RunGetMessageHooks(message);
       EndHintOnInput(message);
       Dispatch(message);
     }

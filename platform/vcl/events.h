@@ -3,7 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/backend/virtual_keys.h"
+
 namespace vcl {
+
+// A key handler's Key is the display's virtual-key code, passed on as it
+// came: the codes have one home, the backend's interface, and this name.
+namespace vk = backend::vk;
 
 class TComponent;
 using TObject = TComponent;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace win {
+namespace vcl {
 namespace {
 
 struct Hook {
@@ -42,10 +42,10 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   return next(code, wParam, lParam);
 }
 
-void RunGetMessageHooks(vcl::TMsg& message) {
+void RunGetMessageHooks(TMsg& message) {
   if (Chain().empty()) return;
   const HOOKPROC newest = Chain().back().proc;
   newest(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&message));
 }
 
-}  // namespace win
+}  // namespace vcl

@@ -2,16 +2,14 @@
 // The system's message hooks, on the application's own queue: a
 // WH_GETMESSAGE hook sees every message the application takes from its
 // queue, before it goes to its window. The newest hook is called first;
-// each passes the message on with CallNextHookEx.
+// each passes the message on with CallNextHookEx. The queue is the class
+// library's, so the calls are too, under the system's names.
 #include <cstdint>
 
 #include "platform/vcl/messages.h"
 
-namespace win {
+namespace vcl {
 
-using vcl::LPARAM;
-using vcl::LRESULT;
-using vcl::WPARAM;
 using HHOOK = std::uint32_t;  // 0 is no hook
 using HINSTANCE = std::uintptr_t;
 using HTASK = std::uintptr_t;
@@ -31,6 +29,6 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 bool UnhookWindowsHookEx(HHOOK hook);
 
 // For the message loop: runs the hooks on a message taken from the queue.
-void RunGetMessageHooks(vcl::TMsg& message);
+void RunGetMessageHooks(TMsg& message);
 
-}  // namespace win
+}  // namespace vcl

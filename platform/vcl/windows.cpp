@@ -3,17 +3,17 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms/top_level_window.h"
 
-namespace win {
+namespace vcl {
 
-bool GetCursorPos(vcl::TPoint* point) {
-  if (!point || !vcl::Application) return false;
-  const backend::Point at = vcl::Application->Display().CursorPos();
+bool GetCursorPos(TPoint* point) {
+  if (!point || !Application) return false;
+  const backend::Point at = Application->Display().CursorPos();
   *point = {at.x, at.y};
   return true;
 }
 
 bool SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, unsigned flags) {
-  vcl::TTopLevelWindow* target = vcl::Application ? vcl::Application->FindWindow(window) : nullptr;
+  TTopLevelWindow* target = Application ? Application->FindWindow(window) : nullptr;
   if (!target) return false;
   const int width = flags & SWP_NOSIZE ? target->Width() : cx;
   const int height = flags & SWP_NOSIZE ? target->Height() : cy;
@@ -25,11 +25,11 @@ bool SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, unsigned flag
 }
 
 bool ShowWindow(HWND window, int command) {
-  vcl::TTopLevelWindow* target = vcl::Application ? vcl::Application->FindWindow(window) : nullptr;
+  TTopLevelWindow* target = Application ? Application->FindWindow(window) : nullptr;
   if (!target) return false;
   const bool was_showing = target->Showing();
   target->ShowWindow(command != SW_HIDE);
   return was_showing;
 }
 
-}  // namespace win
+}  // namespace vcl

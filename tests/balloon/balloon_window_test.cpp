@@ -151,27 +151,27 @@ TEST_F(BalloonTest, AnyButtonPressHidesIt) {
 
 TEST_F(BalloonTest, HidingRemovesTheHookOnceAndLeavesOthersAlone) {
   static int others_seen = 0;
-  const win::HHOOK other = win::SetWindowsHookEx(
-      win::WH_GETMESSAGE,
-      [](int code, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+  const vcl::HHOOK other = vcl::SetWindowsHookEx(
+      vcl::WH_GETMESSAGE,
+      [](int code, vcl::WPARAM w, vcl::LPARAM l) -> vcl::LRESULT {
         ++others_seen;
-        return win::CallNextHookEx(0, code, w, l);
+        return vcl::CallNextHookEx(0, code, w, l);
       },
-      win::HInstance, win::GetCurrentTask());
+      vcl::HInstance, vcl::GetCurrentTask());
   ShowForm({100, 100, 500, 400}, "hint");
   RestAt({300, 300});
   ASSERT_TRUE(HintShowing());
-  const win::HHOOK balloon = HookHandle;
+  const vcl::HHOOK balloon = HookHandle;
   application.CancelHint();
   EXPECT_EQ(HookHandle, 0u);
-  EXPECT_FALSE(win::UnhookWindowsHookEx(balloon));  // already gone
+  EXPECT_FALSE(vcl::UnhookWindowsHookEx(balloon));  // already gone
   application.CancelHint();                         // a second hiding does nothing more
   EXPECT_EQ(HookHandle, 0u);
   const int seen = others_seen;
   screen.MoveMouse({310, 300});
   Wait(10);
   EXPECT_GT(others_seen, seen);  // the other hook still sees every message
-  EXPECT_TRUE(win::UnhookWindowsHookEx(other));
+  EXPECT_TRUE(vcl::UnhookWindowsHookEx(other));
 }
 
 TEST_F(BalloonTest, InactiveGivesThePlatformsPlainHintWindow) {

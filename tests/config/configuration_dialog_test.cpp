@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/quote_window.h"
-#include "config/Cnfg.h"
+#include "config/configuration_dialog.h"
 #include "platform/backend/virtual_keys.h"
 #include "tests/support/program_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -143,6 +143,10 @@ void PrepareFonts();
 // at once. A second call first waits for the one before.
 void PrepareInBackground(std::function<void()> work);
 
+// Maps the shaping library (HarfBuzz) now, on the calling thread, rather
+// than at the first run that needs it.
+void LoadHarfBuzz();
+
 // The font for a request, opened on first use and cached; nullptr when no
 // usable face exists on this system.
 const Font* FindFont(const FontRequest& request);

@@ -13,10 +13,6 @@
 
 namespace backend::fonts {
 
-// Maps HarfBuzz now, on the calling thread, rather than at the first run
-// that needs it.
-void LoadHarfBuzz();
-
 class HarfBuzzFont {
  public:
   // The face in `path` at `em` pixels; nullptr when HarfBuzz is not installed

@@ -1,8 +1,8 @@
 #include "platform/vcl/controls/check_box.h"
 
 #include "platform/vcl/accessibility.h"
-#include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/streaming/property_setters.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
 namespace {

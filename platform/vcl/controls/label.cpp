@@ -3,8 +3,8 @@
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
-#include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/streaming/property_setters.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/backend/virtual_keys.h"
 #include "platform/rtl/program_error.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
@@ -160,12 +159,12 @@ void TForm::PaintContent(TCanvas& canvas) {
 void TForm::HandleKeyDown(Word key, TShiftState shift, bool repeat) {
   if (KeyPreview && OnKeyDown) OnKeyDown(this, key, shift);
   if (key == 0) return;
-  if (key == backend::vk::kF1 && shift == 0 && HelpContext != 0) {
+  if (key == vk::kF1 && shift == 0 && HelpContext != 0) {
     // A held F1 asks for the help once: each request opens a viewer.
     if (!repeat) Application->HelpContext(HelpContext);
-  } else if (key == backend::vk::kF4 && shift == ssAlt && (BorderIcons & biSystemMenu)) {
+  } else if (key == vk::kF4 && shift == ssAlt && (BorderIcons & biSystemMenu)) {
     Close();  // the system menu's Close, also where no window manager offers it
-  } else if (key == backend::vk::kTab && (shift & ~ssShift) == 0) {
+  } else if (key == vk::kTab && (shift & ~ssShift) == 0) {
     SelectNext((shift & ssShift) == 0);
   } else if (active_control_) {
     active_control_->KeyDown(key, shift);

@@ -3,7 +3,7 @@
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/windows.h"
 
 namespace vcl {
@@ -48,8 +48,8 @@ void THintWindow::ActivateHint(TRect rect, const std::string& hint) {
   if (left + rect.Width() > screen.width) left = screen.width - rect.Width();
   if (top + rect.Height() > screen.height) top = screen.height - rect.Height();
   SetBounds(left < 0 ? 0 : left, top < 0 ? 0 : top, rect.Width(), rect.Height());
-  win::SetWindowPos(Handle(), win::HWND_TOPMOST, Left(), Top(), 0, 0,
-                    win::SWP_NOSIZE | win::SWP_NOACTIVATE | win::SWP_SHOWWINDOW);
+  vcl::SetWindowPos(Handle(), vcl::HWND_TOPMOST, Left(), Top(), 0, 0,
+                    vcl::SWP_NOSIZE | vcl::SWP_NOACTIVATE | vcl::SWP_SHOWWINDOW);
 }
 
 void THintWindow::BeforeShowing() {

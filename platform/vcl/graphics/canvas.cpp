@@ -7,7 +7,7 @@
 #include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/gdi.h"
 #include "platform/vcl/graphics/raster_op.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
 namespace {
@@ -97,14 +97,14 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   RasterOp(*this, {x, y, x + bitmap.Width(), y + bitmap.Height()}, &bitmap.Pixels(), {0, 0},
-           win::SRCCOPY);
+           vcl::SRCCOPY);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& source_rect) {
   const int width = std::min(dest.Width(), source_rect.Width());
   const int height = std::min(dest.Height(), source_rect.Height());
   RasterOp(*this, {dest.Left, dest.Top, dest.Left + width, dest.Top + height}, &source.Target(),
-           source.ToBuffer(TPoint{source_rect.Left, source_rect.Top}), win::SRCCOPY);
+           source.ToBuffer(TPoint{source_rect.Left, source_rect.Top}), vcl::SRCCOPY);
 }
 
 int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned format) {

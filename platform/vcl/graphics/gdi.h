@@ -1,5 +1,6 @@
 #pragma once
-// The system's drawing calls on a device context, which here is a canvas.
+// The system's drawing calls on a device context, which here is the class
+// library's canvas.
 // Covers: PatBlt and BitBlt with every ternary raster operation code (the
 // pattern is the canvas's brush, its 8 x 8 bitmap aligned to the device
 // origin; a clear brush leaves pattern operations undone, as FillRect does),
@@ -9,15 +10,12 @@
 #include <cstdint>
 
 #include "platform/vcl/graphics/geometry.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 namespace vcl {
+
 class TCanvas;
-}
-
-namespace win {
-
-using HDC = vcl::TCanvas*;
+using HDC = TCanvas*;
 using DWORD = std::uint32_t;
 
 // Bits 16..23 are the truth table: bit P*4 + S*2 + D is the result for
@@ -33,19 +31,6 @@ inline constexpr DWORD BLACKNESS = 0x00000042;  // 0
 inline constexpr DWORD WHITENESS = 0x00FF0062;  // 1
 inline constexpr DWORD DPa = 0x00A000C9;        // P & D
 
-using vcl::DT_BOTTOM;
-using vcl::DT_CALCRECT;
-using vcl::DT_CENTER;
-using vcl::DT_EXPANDTABS;
-using vcl::DT_LEFT;
-using vcl::DT_NOCLIP;
-using vcl::DT_NOPREFIX;
-using vcl::DT_RIGHT;
-using vcl::DT_SINGLELINE;
-using vcl::DT_TOP;
-using vcl::DT_VCENTER;
-using vcl::DT_WORDBREAK;
-
 // Logical coordinates of each context. False when `dc` is null, or when the
 // operation reads a source and `source` is null.
 bool PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
@@ -54,6 +39,6 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 
 // TCanvas::DrawText over `count` bytes of `text` (-1: up to its NUL).
 // Returns the height of the text, 0 when `dc`, `text` or `rect` is null.
-int DrawText(HDC dc, const char* text, int count, vcl::TRect* rect, unsigned format);
+int DrawText(HDC dc, const char* text, int count, TRect* rect, unsigned format);
 
-}  // namespace win
+}  // namespace vcl

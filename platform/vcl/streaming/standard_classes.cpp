@@ -7,8 +7,8 @@
 #include "platform/vcl/controls/panel.h"
 #include "platform/vcl/controls/shape.h"
 #include "platform/vcl/forms/form.h"
-#include "platform/vcl/samples/Mbhint.h"
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/multi_line_hint.h"
+#include "platform/vcl/samples/spin_edit.h"
 #include "platform/vcl/timer.h"
 
 namespace vcl {

@@ -10,8 +10,8 @@
 #include "platform/vcl/controls/panel.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
-#include "platform/vcl/samples/Mbhint.h"
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/multi_line_hint.h"
+#include "platform/vcl/samples/spin_edit.h"
 
 namespace vcl {
 namespace {

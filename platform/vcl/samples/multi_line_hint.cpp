@@ -1,4 +1,4 @@
-#include "platform/vcl/samples/Mbhint.h"
+#include "platform/vcl/samples/multi_line_hint.h"
 
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/controls/control.h"

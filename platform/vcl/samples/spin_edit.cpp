@@ -1,19 +1,16 @@
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/spin_edit.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "platform/backend/virtual_keys.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/graphics/text_layout.h"
 #include "platform/vcl/streaming/property_setters.h"
+#include "platform/vcl/text/text_layout.h"
 #include "platform/win/intl.h"
 
 namespace vcl {
 namespace {
-
-namespace vk = backend::vk;
 
 bool IsValidChar(char key) {
   return (key >= '0' && key <= '9') || key == '+' || key == '-' ||

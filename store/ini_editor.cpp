@@ -1,4 +1,4 @@
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 
 #include <cmath>
 #include <limits>

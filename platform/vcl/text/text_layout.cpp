@@ -1,15 +1,14 @@
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 
 #include <algorithm>
 #include <future>
 #include <string>
 #include <vector>
 
-#include "platform/backend/fonts/harfbuzz.h"
 #include "platform/backend/text/bidi.h"
 #include "platform/backend/text/line_breaks.h"
 #include "platform/rtl/text_decoding.h"
-#include "platform/vcl/graphics/text_runs.h"
+#include "platform/vcl/text/text_runs.h"
 
 namespace vcl {
 namespace {

@@ -228,12 +228,12 @@ TEST(Canvas, AtADeviceScaleEveryShapeBlitAndPatternFillsWholeBlocks) {
     canvas.MoveTo(0, 18);
     canvas.LineTo(36, 7);
     canvas.Brush.SetBitmap(&halftone);
-    win::PatBlt(canvas.Handle(), 8, 3, 22, 13, win::DPa);
+    vcl::PatBlt(canvas.Handle(), 8, 3, 22, 13, vcl::DPa);
     canvas.FillRect({30, 0, 34, 6});
     canvas.Brush.SetBitmap(nullptr);
-    win::BitBlt(canvas.Handle(), 21, 12, 5, 4, source.Canvas().Handle(), 0, 0, win::SRCINVERT);
+    vcl::BitBlt(canvas.Handle(), 21, 12, 5, 4, source.Canvas().Handle(), 0, 0, vcl::SRCINVERT);
     canvas.Draw(-2, 14, halftone);
-    win::BitBlt(canvas.Handle(), 3, 3, 9, 6, canvas.Handle(), 0, 0, win::SRCCOPY);
+    vcl::BitBlt(canvas.Handle(), 3, 3, 9, 6, canvas.Handle(), 0, 0, vcl::SRCCOPY);
   };
   PixelBuffer plain(40, 22, Grey), dense(40, 22, Grey, 3);
   draw(plain);

@@ -9,7 +9,7 @@
 #include "platform/vcl/controls/image.h"
 #include "platform/vcl/controls/shape.h"
 #include "platform/vcl/forms/form.h"
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/spin_edit.h"
 
 class Tconfig : public vcl::TForm {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backend/fonts/font.h"
-#include "platform/vcl/graphics/text_layout.h"
+#include "platform/vcl/text/text_layout.h"
 #include "tests/platform/backend/fonts/glyph_buffer.h"
 
 namespace {

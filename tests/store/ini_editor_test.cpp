@@ -5,7 +5,7 @@
 
 #include "platform/win/directories.h"
 #include "platform/win/intl.h"
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

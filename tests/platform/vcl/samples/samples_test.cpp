@@ -8,8 +8,8 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls/label.h"
 #include "platform/vcl/forms/form.h"
-#include "platform/vcl/samples/Mbhint.h"
-#include "platform/vcl/samples/Spin.h"
+#include "platform/vcl/samples/multi_line_hint.h"
+#include "platform/vcl/samples/spin_edit.h"
 
 namespace vcl {
 namespace {

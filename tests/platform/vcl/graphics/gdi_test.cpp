@@ -10,7 +10,7 @@
 #include "platform/vcl/graphics/bitmap.h"
 #include "platform/vcl/graphics/canvas.h"
 
-namespace win {
+namespace vcl {
 namespace {
 
 using vcl::PixelBuffer;
@@ -145,4 +145,4 @@ TEST(DrawText, TakesCountBytesOrUpToTheNul) {
 }
 
 }  // namespace
-}  // namespace win
+}  // namespace vcl

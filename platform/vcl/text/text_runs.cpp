@@ -1,4 +1,4 @@
-#include "platform/vcl/graphics/text_runs.h"
+#include "platform/vcl/text/text_runs.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "store/EasyINI_class.h"
+#include "store/ini_editor_class.h"
 
 #include "platform/vcl/streaming/property_setters.h"
-#include "store/EasyINI.h"
+#include "store/ini_editor.h"
 
 vcl::ClassInfo IniEditorClass() {
   using namespace vcl::setters;

@@ -1,9 +1,9 @@
-#include "config/Cnfg.h"
+#include "config/configuration_dialog.h"
 
 #include <algorithm>
 
 #include "app/quote_window.h"
-#include "config/Cnfg_form.h"
+#include "config/configuration_dialog_form.h"
 #include "store/data_file.h"
 
 using namespace vcl;
