@@ -102,9 +102,10 @@ class X11Backend final : public Backend {
   void DestroyWindow(WindowId id) override {
     XWindow* w = Find(id);
     if (!w) return;
-    HandFocusBack(id, *w);
+    const bool had_focus = HoldsFocus(id, *w);
     text_.Forget(w->xid);
     XDestroyWindow(display_.get(), w->xid);
+    if (had_focus) FocusOwner(id, *w);
     windows_.erase(id);
     XFlush(display_.get());
   }
@@ -115,10 +116,11 @@ class X11Backend final : public Backend {
     Display* d = display_.get();
     if (!show) {
       if (!w->shown) return;
+      const bool had_focus = HoldsFocus(id, *w);
       w->shown = w->focus_when_mapped = false;
       w->backdrop.reset();
       XWithdrawWindow(d, w->xid, DefaultScreen(d));
-      HandFocusBack(id, *w);
+      if (had_focus) FocusOwner(id, *w);
     } else {
       const bool focusable = w->kind != WindowKind::Popup;
       if (!w->shown) {
@@ -296,10 +298,20 @@ class X11Backend final : public Backend {
     };
   }
 
-  // A focused window that hides or goes gives the focus to its owner.
-  void HandFocusBack(WindowId id, const XWindow& w) {
-    if (focused_ != id) return;
-    focused_ = 0;
+  // A focused window that hides or goes gives the focus to its owner. Asked
+  // before it goes; the server is asked too, as its FocusIn may still be on
+  // the way (a dialog closed at once after it was shown).
+  bool HoldsFocus(WindowId id, const XWindow& w) {
+    if (focused_ == id) return true;
+    if (!w.owner || w.kind == WindowKind::Popup) return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_.get(), &focus, &revert);
+    return focus == w.xid;
+  }
+
+  void FocusOwner(WindowId id, const XWindow& w) {
+    if (focused_ == id) focused_ = 0;
     const XWindow* owner = Find(w.owner);
     if (owner && owner->shown && owner->mapped) Focus(*owner);
   }
