@@ -6,17 +6,9 @@ namespace vcl {
 
 TBevel::TBevel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 50, 50); }
 
-void TBevel::SetShape(TBevelShape shape) {
-  if (shape == shape_) return;
-  shape_ = shape;
-  Invalidate();
-}
+void TBevel::SetShape(TBevelShape shape) { Repaint(shape_, shape); }
 
-void TBevel::SetStyle(TBevelStyle style) {
-  if (style == style_) return;
-  style_ = style;
-  Invalidate();
-}
+void TBevel::SetStyle(TBevelStyle style) { Repaint(style_, style); }
 
 void TBevel::Paint(TCanvas& canvas) {
   // A lowered rule is a shadow line with a highlight line after it.
@@ -28,7 +20,6 @@ void TBevel::Paint(TCanvas& canvas) {
   canvas.Brush.Color = lowered ? clBtnHighlight : clBtnShadow;
   canvas.FillRect(across ? TRect{0, 1, Width(), 2} : TRect{1, 0, 2, Height()});
 }
-
 
 a11y::Description TBevel::Describe() {
   a11y::Description d = TControl::Describe();

@@ -25,18 +25,13 @@ void FocusRect(TCanvas& canvas, const TRect& r) {
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 97, 17); }
 
 void TCheckBox::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  checked_ = checked;
-  Invalidate();
+  if (!Repaint(checked_, checked)) return;
   AccessibleChanged(*this, a11y::Change::States);
   if (OnClick) OnClick(this);
 }
 
-void TCheckBox::SetCaption(std::string caption) {
-  if (caption == caption_) return;
-  caption_ = std::move(caption);
-  Invalidate();
-  AccessibleChanged(*this, a11y::Change::Name);
+void TCheckBox::SetCaption(const std::string& caption) {
+  if (Repaint(caption_, caption)) AccessibleChanged(*this, a11y::Change::Name);
 }
 
 void TCheckBox::Click() { SetChecked(!checked_); }

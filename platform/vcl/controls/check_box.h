@@ -15,7 +15,7 @@ class TCheckBox : public TWinControl {
   explicit TCheckBox(TComponent* owner);
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);
+  void SetCaption(const std::string& caption);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   TNotifyEvent OnClick;

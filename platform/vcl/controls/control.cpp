@@ -53,11 +53,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
 }
 
-void TControl::SetColor(TColor color) {
-  if (color == color_) return;
-  color_ = color;
-  Invalidate();
-}
+void TControl::SetColor(TColor color) { Repaint(color_, color); }
 
 void TControl::SetAlign(TAlign align) {
   if (align == align_) return;
@@ -66,10 +62,8 @@ void TControl::SetAlign(TAlign align) {
 }
 
 void TControl::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  Invalidate();
-  if (parent_) AccessibleChanged(*parent_, a11y::Change::Children);
+  if (Repaint(visible_, visible) && parent_)
+    AccessibleChanged(*parent_, a11y::Change::Children);
 }
 
 void TControl::MouseDown(int, TShiftState, TPoint) {}

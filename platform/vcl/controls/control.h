@@ -91,6 +91,16 @@ class TControl : public TComponent, public a11y::Node {
  protected:
   virtual void BoundsChanged() {}
 
+  // A property's setter: stores the value and marks the control for painting;
+  // false, and nothing done, when the value is what it was.
+  template <class V>
+  bool Repaint(V& field, const V& value) {
+    if (value == field) return false;
+    field = value;
+    Invalidate();
+    return true;
+  }
+
  private:
   TWinControl* parent_ = nullptr;
   TRect bounds_;

@@ -30,11 +30,10 @@ void TLabel::SetAutoSize(bool value) {
 }
 
 template <class V>
-void TLabel::Restyle(V& field, V value) {
-  if (value == field) return;
-  field = value;
+bool TLabel::Restyle(V& field, V value) {
+  if (!Repaint(field, value)) return false;
   AdjustBounds();
-  Invalidate();
+  return true;
 }
 
 void TLabel::SetWordWrap(bool value) { Restyle(word_wrap_, value); }
@@ -42,9 +41,7 @@ void TLabel::SetTransparent(bool value) { Restyle(transparent_, value); }
 void TLabel::SetAlignment(TAlignment value) { Restyle(alignment_, value); }
 
 void TLabel::SetShowAccelChar(bool value) {
-  if (value == show_accel_char_) return;
-  Restyle(show_accel_char_, value);
-  AccessibleChanged(*this, a11y::Change::Name);
+  if (Restyle(show_accel_char_, value)) AccessibleChanged(*this, a11y::Change::Name);
 }
 
 unsigned TLabel::Format() const {

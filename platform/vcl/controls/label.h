@@ -41,9 +41,10 @@ class TLabel : public TControl {
 
  private:
   unsigned Format() const;
-  // Sets how the text is laid out: fits the size to it and repaints.
+  // Sets how the text is laid out: repaints and fits the size to it; false
+  // when nothing changed.
   template <class V>
-  void Restyle(V& field, V value);
+  bool Restyle(V& field, V value);
 
   std::string caption_;
   bool auto_size_ = true;

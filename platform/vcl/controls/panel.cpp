@@ -41,7 +41,6 @@ void TPanel::Paint(TCanvas& canvas) {
   canvas.FillRect(rect);
 }
 
-
 a11y::Description TPanel::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::Panel;
