@@ -63,8 +63,10 @@ done
 cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; check "cpack -G DEB builds the package" false; finish; }
 deb=$(ls "$work"/deb/*.deb)
-check "the package depends on the shared libraries it links" \
-  bash -c "dpkg-deb -f '$deb' Depends | grep -q 'libx11-6' && dpkg-deb -f '$deb' Depends | grep -q 'libfreetype6'"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libx11-6 libfontconfig1 libfreetype6; do
+  check "the package depends on $library" grep -q "$library" <<<"$depends"
+done
 # lintian fails on an error tag, and when it cannot check at all; warnings
 # are shown (README.md explains any that is left).
 lintian_status=0
