@@ -300,7 +300,11 @@ void TApplication::PaintChangedWindows() {
       window->PaintWindow();
       painted = true;
     }
-  if (painted && accessibility_) accessibility_->Painted();
+  if (painted) WindowPainted();
+}
+
+void TApplication::WindowPainted() {
+  if (accessibility_) accessibility_->Painted();
 }
 
 void TApplication::HelpContext(int context) {

@@ -106,6 +106,9 @@ class TApplication : public TComponent {
   // Frees `form` once the messages of this round are handled, when none of
   // its code is running any more.
   void ReleaseForm(TForm* form);
+  // A window shows new content (painted, or shown with what it was composed
+  // of): the first such moment is when assistive technology is asked after.
+  void WindowPainted();
 
  private:
   // One round: the due timers, the pending events, then painting.

@@ -34,7 +34,7 @@ bool HasOurPixelLayout(Display* display) {
          ImageByteOrder(display) == kOurByteOrder;
 }
 
-void PutPixels(Display* display, Window window, const PixelView& picture,
+void PutPixels(Display* display, Drawable target, const PixelView& picture,
                const Rect& area) {
   // An image header over the caller's pixels: XPutImage copies them straight
   // into the request, with no buffer in between.
@@ -55,7 +55,7 @@ void PutPixels(Display* display, Window window, const PixelView& picture,
   image.green_mask = kGreen;
   image.blue_mask = kBlue;
   if (!XInitImage(&image)) return;
-  XPutImage(display, window, DefaultGC(display, DefaultScreen(display)),
+  XPutImage(display, target, DefaultGC(display, DefaultScreen(display)),
             &image, area.left, area.top, area.left, area.top,
             static_cast<unsigned>(area.Width()),
             static_cast<unsigned>(area.Height()));

@@ -12,8 +12,9 @@ namespace backend::x11 {
 
 bool HasOurPixelLayout(Display* display);
 
-// The `area` part of `picture` to the same place in `window`.
-void PutPixels(Display* display, Window window, const PixelView& picture,
+// The `area` part of `picture` to the same place in `target`, a window or a
+// pixmap of the screen's depth.
+void PutPixels(Display* display, Drawable target, const PixelView& picture,
                const Rect& area);
 
 // What `window` shows in `area` (window coordinates) into `out`, rows

@@ -51,6 +51,9 @@ struct XWindow {
   // A shown popup's: what lay beneath it when it was mapped. A hidden one's:
   // what CaptureBeneath last read there, for its next showing.
   std::optional<Backdrop> backdrop;
+  // Presented while hidden: the server shows that picture at the mapping,
+  // and as long as it is the last one presented, at every expose.
+  bool shows_picture_at_mapping = false;
 };
 
 Point Where(int x, int y) { return {x, y}; }
@@ -173,8 +176,17 @@ class X11Backend final : public Backend {
     if (!w) return;
     const Rect area = RectAt({}, {whole_client.width, whole_client.height});
     if (area.IsEmpty()) return;
-    if (w->backdrop && w->shown)
-      ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
+    if (!w->shown) {
+      if (w->kind != WindowKind::Popup) ShowAtMapping(*w, whole_client, area);
+      return;
+    }
+    if (w->shows_picture_at_mapping) {
+      // A new picture: no background again, so that the server never
+      // repaints the old one over the window, and exposes are painted.
+      XSetWindowBackgroundPixmap(display_.get(), w->xid, None);
+      w->shows_picture_at_mapping = false;
+    }
+    if (w->backdrop) ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
     PutPixels(display_.get(), w->xid, whole_client, area);
     XFlush(display_.get());
   }
@@ -256,6 +268,23 @@ class X11Backend final : public Backend {
   XWindow* Find(WindowId id) {
     const auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  // The picture becomes the hidden window's background, which the server
+  // paints as it maps the window: the window shows its content at once, not
+  // one round trip later, when its first expose has reached the program and
+  // the program's picture the server. (A popup is shaped as it is shown, so
+  // it keeps to painting on its expose.)
+  void ShowAtMapping(XWindow& w, const PixelView& picture, const Rect& area) {
+    Display* d = display_.get();
+    const int screen = DefaultScreen(d);
+    const Pixmap pixmap =
+        XCreatePixmap(d, w.xid, static_cast<unsigned>(area.Width()),
+                      static_cast<unsigned>(area.Height()), unsigned(DefaultDepth(d, screen)));
+    PutPixels(d, pixmap, picture, area);
+    XSetWindowBackgroundPixmap(d, w.xid, pixmap);
+    XFreePixmap(d, pixmap);  // the window holds it while it is the background
+    w.shows_picture_at_mapping = true;
   }
 
   // Taken before the popup is mapped, so it is not part of it, unless
@@ -371,6 +400,9 @@ class X11Backend final : public Backend {
         return event;
       case Expose:
         FocusOnceViewable(*w);
+        // The server painted the exposed part from the background, which
+        // holds the picture last presented: nothing to paint again.
+        if (w->shows_picture_at_mapping) return std::nullopt;
         event.type = EventType::Paint;
         return event;
       case ClientMessage:

@@ -49,14 +49,16 @@ void TTopLevelWindow::ShowWindow(bool show) {
   if (show) {
     Application->Display().SetBounds(handle, {Left(), Top(), Left() + Width(), Top() + Height()});
     BeforeShowing();
-    // Composed before it is mapped, so the window shows its content as soon
-    // as the display asks for it.
+    // Composed and handed to the display before it is mapped, so the window
+    // shows its content as it appears.
     TCanvas canvas(Buffer());
     PaintContent(canvas);
     dirty_ = false;
+    PresentBuffer();
   }
   showing_ = show;
   Application->Display().ShowWindow(handle, show);
+  if (show) Application->WindowPainted();
   AccessibleChanged(*this, show ? a11y::Change::Shown : a11y::Change::Hidden);
 }
 
@@ -79,6 +81,10 @@ void TTopLevelWindow::PaintWindow() {
   }
   dirty_ = false;
   exposed_ = false;
+  PresentBuffer();
+}
+
+void TTopLevelWindow::PresentBuffer() {
   const PixelBuffer& pixels = Buffer();
   const backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
                                 pixels.DeviceWidth()};

@@ -30,7 +30,7 @@ class TTopLevelWindow : public TWinControl {
   void PaintWindow();
 
   // Maps or unmaps the window at its bounds, telling it first with
-  // WM_SHOWWINDOW. A window is composed before it is mapped.
+  // WM_SHOWWINDOW. A window is composed and presented before it is mapped.
   void ShowWindow(bool show);
 
   // Messages for this window, by number.
@@ -50,6 +50,9 @@ class TTopLevelWindow : public TWinControl {
   PixelBuffer& Buffer();
 
  private:
+  // Hands the buffer as it stands to the display.
+  void PresentBuffer();
+
   HWND handle_ = 0;
   bool showing_ = false;
   bool dirty_ = true;     // the content changed

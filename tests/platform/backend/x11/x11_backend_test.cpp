@@ -215,6 +215,50 @@ TEST_F(X11Backend, AnUncoveredWindowAsksToBePaintedAgain) {
   EXPECT_TRUE(AwaitEvent(EventType::Paint, w));
 }
 
+// Presented before it is shown, a window shows its picture as it is mapped,
+// and again when uncovered, with no painting asked of the program until a
+// newer picture has been presented.
+TEST_F(X11Backend, AWindowPresentedWhileHiddenShowsThatPictureFromItsMapping) {
+  const Rect bounds{300, 200, 340, 230};
+  const Size size{bounds.Width(), bounds.Height()};
+  const WindowId w = backend_->CreateWindow({.bounds = bounds});
+  const auto screen = [&] {
+    std::vector<std::uint32_t> seen(PixelCount(size));
+    EXPECT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
+    return seen;
+  };
+  const auto paint_asked = [&](std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < deadline) {
+      while (auto e = backend_->PollEvent())
+        if (e->type == EventType::Paint && e->window == w) return true;
+      backend_->WaitForEvent(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  const auto uncover = [&] {
+    const WindowId hint = Shown({.kind = WindowKind::Popup, .bounds = {310, 205, 330, 225}});
+    backend_->ShowWindow(hint, false);
+    backend_->DestroyWindow(hint);
+    Sync();
+  };
+
+  const std::vector<std::uint32_t> first = Pattern(size, 3);
+  backend_->Present(w, {first.data(), size.width, size.height, size.width});
+  backend_->ShowWindow(w, true);
+  ASSERT_TRUE(AwaitEvent(EventType::FocusGained, w));
+  EXPECT_EQ(screen(), first);
+  uncover();
+  EXPECT_FALSE(paint_asked(std::chrono::milliseconds(300)));
+  EXPECT_EQ(screen(), first);
+
+  const std::vector<std::uint32_t> second = Pattern(size, 4);
+  backend_->Present(w, {second.data(), size.width, size.height, size.width});
+  EXPECT_EQ(screen(), second);
+  uncover();
+  EXPECT_TRUE(paint_asked(std::chrono::seconds(5)));
+}
+
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithModifiersAndText) {
   const WindowId w = Shown({.bounds = {0, 0, 50, 40}});
   const struct {
