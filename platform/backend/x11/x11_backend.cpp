@@ -72,6 +72,7 @@ class X11Backend final : public Backend {
       : display_(std::move(display)),
         atoms_(atoms),
         text_(display_.get()),
+        monitors_(display_.get()),
         shapes_(HasShapeExtension(display_.get())) {
     // The root's children mapping and restacking, to keep ours above.
     XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
@@ -84,7 +85,7 @@ class X11Backend final : public Backend {
   }
 
   Rect PrimaryMonitor() override {
-    return x11::PrimaryMonitor(display_.get()).value_or(RectAt({}, ScreenSize()));
+    return monitors_.Current().value_or(RectAt({}, ScreenSize()));
   }
 
   WindowId CreateWindow(const WindowOptions& options) override {
@@ -347,6 +348,7 @@ class X11Backend final : public Backend {
 
   std::optional<Event> Translate(XEvent& e) {
     if (e.xany.window == DefaultRootWindow(display_.get())) {
+      if (monitors_.Notice(e)) return std::nullopt;
       if (const std::optional<Window> suspect = StackingSuspect(e, Ours()))
         stacking_suspects_.insert(*suspect);
       return std::nullopt;
@@ -442,6 +444,7 @@ class X11Backend final : public Backend {
   DisplayPtr display_;
   Atoms atoms_;
   TextInput text_;
+  PrimaryMonitorWatch monitors_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
   std::set<unsigned> keys_down_;  // key codes pressed and not yet released

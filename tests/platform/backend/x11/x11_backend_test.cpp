@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/backend/virtual_keys.h"
@@ -257,6 +258,23 @@ TEST_F(X11Backend, AWindowPresentedWhileHiddenShowsThatPictureFromItsMapping) {
   EXPECT_EQ(screen(), second);
   uncover();
   EXPECT_TRUE(paint_asked(std::chrono::seconds(5)));
+}
+
+// Read once, the primary monitor is read again when RandR tells of a change:
+// here the screen's one output switched to a smaller mode and back.
+TEST_F(X11Backend, ThePrimaryMonitorFollowsTheScreensChanges) {
+  EXPECT_EQ(backend_->PrimaryMonitor(), (Rect{0, 0, 1024, 768}));
+  const auto xrandr = [](const std::string& arguments) {
+    return std::system(("xrandr " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+  };
+  ASSERT_TRUE(xrandr("--newmode 800x600_test 40 800 840 968 1056 600 601 605 628") &&
+              xrandr("--addmode screen 800x600_test") &&
+              xrandr("--output screen --mode 800x600_test"));
+  EXPECT_TRUE(AwaitState([&] { return backend_->PrimaryMonitor() == Rect{0, 0, 800, 600}; }));
+  ASSERT_TRUE(xrandr("--output screen --mode 1024x768"));
+  EXPECT_TRUE(AwaitState([&] { return backend_->PrimaryMonitor() == Rect{0, 0, 1024, 768}; }));
+  xrandr("--delmode screen 800x600_test");
+  xrandr("--rmmode 800x600_test");
 }
 
 TEST_F(X11Backend, KeysArriveAsVirtualKeysWithModifiersAndText) {
