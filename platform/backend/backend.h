@@ -92,8 +92,8 @@ class Backend {
 
   // Copies the composed client area to the window in one step, so nothing
   // half-drawn is ever seen; what lies outside the window or the picture is
-  // left alone. Presented while hidden, a window shows the picture the moment
-  // it is next shown, before it is first asked to paint.
+  // left alone. Presented while hidden, a window other than a popup shows the
+  // picture the moment it is next shown, before it is first asked to paint.
   virtual void Present(WindowId window, const PixelView& whole_client) = 0;
   // What the screen shows in `area` now, into `out` of Width() * Height()
   // pixels: the part of `area` on the screen goes to its place, the rest of

@@ -91,9 +91,9 @@ bool HasFamily(FcConfig* config, const char* family) {
 bool LoadLeanConfiguration() {
   FcConfig* config = Sys().FcConfigCreate();
   if (!config) return false;
+  const auto* text = reinterpret_cast<const FcChar8*>(kLeanConfiguration);
   const bool usable =
-      Sys().FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kLeanConfiguration),
-                                     FcFalse) == FcTrue &&
+      Sys().FcConfigParseAndLoadFromMemory(config, text, FcFalse) == FcTrue &&
       Sys().FcConfigBuildFonts(config) == FcTrue && HasFamily(config, "Liberation Sans") &&
       Sys().FcConfigSetCurrent(config) == FcTrue;
   Sys().FcConfigDestroy(config);  // the current configuration keeps its own reference
@@ -169,8 +169,9 @@ PatternPtr Request(std::string_view family, bool bold, bool italic,
 
 bool BoolOf(FcPattern* pattern, const char* object, bool otherwise) {
   FcBool value = FcFalse;
-  return Sys().FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch ? value == FcTrue
-                                                                        : otherwise;
+  return Sys().FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch
+             ? value == FcTrue
+             : otherwise;
 }
 
 std::optional<FaceFile> FaceOf(FcPattern* match) {
@@ -224,7 +225,8 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
   std::vector<std::optional<FaceFile>> prepared(std::size_t(sorted->nfont));
   const auto has = [&](int n, char32_t code) {
     FcCharSet* charset = nullptr;
-    return Sys().FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) == FcResultMatch &&
+    return Sys().FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) ==
+               FcResultMatch &&
            Sys().FcCharSetHasChar(charset, code);
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -135,7 +135,8 @@ Glyph Render(const Font::Face& face, FT_UInt index, int scale) {
                          : int((slot->advance.x + 32) >> 6);
   const FT_Render_Mode mode =
       face.file.rasterising.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && Sys().FT_Render_Glyph(slot, mode) != 0) return glyph;
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && Sys().FT_Render_Glyph(slot, mode) != 0)
+    return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pitch < 0) return glyph;
   glyph.left = int(std::lround(slot->bitmap_left * factor));

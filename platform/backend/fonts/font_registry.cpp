@@ -108,7 +108,8 @@ class Registry {
  private:
   rtl::Result<std::unique_ptr<Font>> Open(const FontRequest& request) {
     const bool configured = Configuration().Loaded();
-    if (!Sys().loaded) return rtl::Error{"the font libraries (fontconfig, FreeType) are not installed"};
+    if (!Sys().loaded)
+      return rtl::Error{"the font libraries (fontconfig, FreeType) are not installed"};
     if (!library_) return rtl::Error{"the font library (FreeType) did not start"};
     if (!configured) return rtl::Error{"the font configuration (fontconfig) did not load"};
     const std::optional<FaceFile>& file = Match(request);
