@@ -13,6 +13,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/scaled_backend.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/forms/form.h"
 #include "platform/vcl/graphics/canvas.h"
 
 namespace {
@@ -20,11 +21,18 @@ namespace {
 // The quote window's hint, as the multi-line hint component hands it over.
 constexpr const char* kHint = "\"F1\" to see help file.\n\rQuillstone Software\n\r     Elin Marsh";
 
-// A 1024 x 768 screen of `scale` device pixels each way per pixel.
+// A 1024 x 768 screen of `scale` device pixels each way per pixel, under a
+// form as large, which the pointer is over.
 struct Scene {
   explicit Scene(int scale) : screen({1024 * scale, 768 * scale}), display(screen, scale) {
     application.HintColor = vcl::clAqua;
+    vcl::TForm* form = nullptr;
+    application.CreateForm(form);
+    form->BorderStyle = vcl::TFormBorderStyle::bsNone;
+    form->SetBounds(0, 0, 1024, 768);
+    form->Show();
     screen.MoveMouse({500 * scale, 350 * scale});
+    application.ProcessMessages();
     Window().ActivateHint({}, kHint);
   }
   TBalloonHintWindow& Window() {

@@ -77,7 +77,7 @@ TEST_F(PaintTest, ShapesForTheFourPositions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.position));
     BalloonPosition = c.position;
-    screen.MoveMouse({300, 300});  // room on every side: no flip
+    PointAt({300, 300});  // room on every side: no flip
     Window().ActivateHint({}, "x");
     Window().SetBounds(Window().Left(), Window().Top(), 200, 100);
     const TBalloonShapes s = Window().GetBalloonShapes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend/placement.h"
 #include "platform/backend/png/png_writer.h"
 
 namespace backend {
@@ -81,6 +82,15 @@ void HeadlessBackend::Click(Point screen, int button) {
 
 void HeadlessBackend::RequestClose(WindowId window) {
   if (Find(window)) Post(EventType::CloseRequest, window);
+}
+
+void HeadlessBackend::MoveByManager(WindowId window, Point to) {
+  Window* w = Find(window);
+  if (!w) return;
+  w->options.bounds = RectAt(to, {w->options.bounds.Width(), w->options.bounds.Height()});
+  Event moved;
+  moved.area = w->options.bounds;
+  Post(EventType::Moved, window, moved);
 }
 
 std::vector<WindowId> HeadlessBackend::Windows() const { return stacking_; }
@@ -163,14 +173,18 @@ void HeadlessBackend::ShowWindow(WindowId window, bool show) {
   if (w->options.kind != WindowKind::Popup) Focus(window);
 }
 
-void HeadlessBackend::SetBounds(WindowId window, Rect client) {
+Rect HeadlessBackend::Place(WindowId window, Size size, const Placement& placement) {
   Window* w = Find(window);
-  if (!w) return;
+  if (!w) return {};
+  const Window* owner = Find(placement.owner);
+  const Rect client = PlaceOnScreen(placement, size, primary_,
+                                    owner && owner->visible ? std::optional(owner->options.bounds)
+                                                            : std::nullopt);
   const Rect old = std::exchange(w->options.bounds, client);
-  if (old.Width() == client.Width() && old.Height() == client.Height()) return;
+  if (old.Width() == client.Width() && old.Height() == client.Height()) return client;
   w->pixels.assign(PixelCount(client), 0);
-  if (!w->visible) return;
-  Post(EventType::Paint, window);
+  if (w->visible) Post(EventType::Paint, window);
+  return client;
 }
 
 void HeadlessBackend::SetTitle(WindowId window, std::string_view title) {
@@ -248,7 +262,7 @@ void HeadlessBackend::Focus(WindowId id) {
 // A window that hides or goes hands the focus back to its owner, if shown.
 void HeadlessBackend::FocusAwayFrom(WindowId id) {
   if (focused_ != id) return;
-  const WindowId owner = windows_.at(id).options.transient_for;
+  const WindowId owner = windows_.at(id).options.owner;
   const Window* w = Find(owner);
   Focus(w && w->visible ? owner : 0);
 }
@@ -274,7 +288,6 @@ void HeadlessBackend::PostPointer(EventType type, int button) {
   const Rect& bounds = windows_.at(target).options.bounds;
   Event e;
   e.button = button;
-  e.screen = cursor_;
   e.pos = {cursor_.x - bounds.left, cursor_.y - bounds.top};
   Post(type, target, e);
 }

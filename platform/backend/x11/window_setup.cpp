@@ -97,8 +97,7 @@ void SetManagedProperties(Display* display, const Atoms& atoms, Window window,
     const long type = static_cast<long>(atoms[kNetWmWindowTypeDialog]);
     SetLongs(display, window, atoms[kNetWmWindowType], XA_ATOM, &type, 1);
   }
-  if (options.transient_for != 0)
-    XSetTransientForHint(display, window, options.transient_for);
+  if (options.owner != 0) XSetTransientForHint(display, window, options.owner);
 }
 
 // _NET_WM_ICON: for each size, width, height, then 0xAARRGGBB pixels, one

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/backend/device_scale.h"
+#include "platform/backend/keysyms.h"
+#include "platform/backend/placement.h"
 #include "platform/backend/scaled_backend.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/connection_deadline.h"
@@ -66,7 +68,7 @@ Rect XArea(const Rect& client) {
                 {std::max(client.Width(), 1), std::max(client.Height(), 1)});
 }
 
-class X11Backend final : public Backend {
+class X11Backend final : public Backend, public ScreenReader {
  public:
   X11Backend(DisplayPtr display, const Atoms& atoms)
       : display_(std::move(display)),
@@ -94,7 +96,7 @@ class X11Backend final : public Backend {
     if (options.kind == WindowKind::Popup && shapes_) PassPointerThrough(display_.get(), w.xid);
     w.kind = options.kind;
     w.stay_on_top = options.stay_on_top;
-    w.owner = options.transient_for;
+    w.owner = options.owner;
     w.area = XArea(options.bounds);
     w.client = options.bounds;
     const auto id = static_cast<WindowId>(w.xid);
@@ -145,9 +147,13 @@ class X11Backend final : public Backend {
     XFlush(d);
   }
 
-  void SetBounds(WindowId id, Rect client) override {
+  Rect Place(WindowId id, Size size, const Placement& placement) override {
     XWindow* w = Find(id);
-    if (!w) return;
+    if (!w) return {};
+    const XWindow* owner = Find(placement.owner);
+    const Rect client = PlaceOnScreen(placement, size, PrimaryMonitor(),
+                                      owner && owner->shown ? std::optional(owner->client)
+                                                            : std::nullopt);
     if (w->kind != WindowKind::Popup)
       SetPlacement(display_.get(), w->xid, client);
     const Rect area = XArea(client);
@@ -163,6 +169,7 @@ class X11Backend final : public Backend {
                       static_cast<unsigned>(area.Width()),
                       static_cast<unsigned>(area.Height()));
     XFlush(display_.get());
+    return client;
   }
 
   void SetTitle(WindowId id, std::string_view title) override {
@@ -192,6 +199,9 @@ class X11Backend final : public Backend {
     XFlush(display_.get());
   }
 
+  rtl::Result<> ReadScreen(Rect area, std::uint32_t* out) override { return CaptureScreen(area, out); }
+  void Sync() override { XSync(display_.get(), False); }
+
   rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override {
     const Rect seen = Intersect(area, RectAt({}, ScreenSize()));
     if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
@@ -212,15 +222,6 @@ class X11Backend final : public Backend {
       w->backdrop = std::move(beneath);
     }
     return captured;
-  }
-
-  Point CursorPos() override {
-    Window root, child;
-    int root_x = 0, root_y = 0, x, y;
-    unsigned mask;
-    XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &root,
-                  &child, &root_x, &root_y, &x, &y, &mask);
-    return {root_x, root_y};
   }
 
   // Events the program has no message for are handled here; after a bounded
@@ -364,7 +365,8 @@ class X11Backend final : public Backend {
         event.type = e.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
         KeySym typed = NoSymbol;
         XLookupString(&e.xkey, nullptr, 0, &typed, nullptr);
-        event.vk = VirtualKey(typed, XLookupKeysym(&e.xkey, 0));
+        event.vk = VirtualKeyOf(static_cast<std::uint32_t>(typed),
+                                static_cast<std::uint32_t>(XLookupKeysym(&e.xkey, 0)));
         event.modifiers = Modifiers(e.xkey.state);
         if (e.type == KeyPress) event.text = text_.Typed(e.xkey);
         // With detectable auto-repeat, a held key repeats as presses alone.
@@ -373,7 +375,6 @@ class X11Backend final : public Backend {
         else
           keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
-        event.screen = Where(e.xkey.x_root, e.xkey.y_root);
         return event;
       }
       case ButtonPress:
@@ -386,13 +387,11 @@ class X11Backend final : public Backend {
         event.button = static_cast<int>(e.xbutton.button);
         event.modifiers = Modifiers(e.xbutton.state);
         event.pos = Where(e.xbutton.x, e.xbutton.y);
-        event.screen = Where(e.xbutton.x_root, e.xbutton.y_root);
         return event;
       case MotionNotify:
         event.type = EventType::MouseMove;
         event.modifiers = Modifiers(e.xmotion.state);
         event.pos = Where(e.xmotion.x, e.xmotion.y);
-        event.screen = Where(e.xmotion.x_root, e.xmotion.y_root);
         return event;
       case LeaveNotify:
         // Not into a child window, and not the pointer's hand-over to a grab.
@@ -436,9 +435,30 @@ class X11Backend final : public Backend {
       case UnmapNotify:
         w->mapped = false;
         return std::nullopt;
+      case ConfigureNotify:
+        return Moved(*w, e.xconfigure, std::move(event));
       default:
         return std::nullopt;
     }
+  }
+
+  // Where a window manager put the window, when that is not where the
+  // program last placed it. A manager's own notice is in root coordinates;
+  // the server's, for a window in a frame, is relative to the frame.
+  std::optional<Event> Moved(XWindow& w, const XConfigureEvent& configure, Event event) {
+    if (w.kind == WindowKind::Popup || !w.shown) return std::nullopt;
+    Point at{configure.x, configure.y};
+    if (!configure.send_event) {
+      Window child = None;
+      XTranslateCoordinates(display_.get(), w.xid, DefaultRootWindow(display_.get()), 0, 0, &at.x,
+                            &at.y, &child);
+    }
+    if (at == Point{w.client.left, w.client.top}) return std::nullopt;
+    w.client = RectAt(at, {w.client.Width(), w.client.Height()});
+    w.area = XArea(w.client);
+    event.type = EventType::Moved;
+    event.area = w.client;
+    return event;
   }
 
   DisplayPtr display_;
@@ -471,6 +491,12 @@ Display* OpenDisplayQuietly(const char* name) {
 }  // namespace
 
 rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
+  rtl::Result<ReadableBackend> opened = OpenReadableX11Backend();
+  if (!opened) return rtl::Error{opened.error()};
+  return std::move(opened->backend);
+}
+
+rtl::Result<ReadableBackend> OpenReadableX11Backend() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return rtl::Error{"DISPLAY is not set: no X server to show the window on"};
   const ConnectionDeadline deadline(name);
@@ -488,12 +514,13 @@ rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
   // The resources as they stood when the connection opened, as every client reads them.
   const char* resources = XResourceManagerString(display.get());
   auto device = std::make_unique<X11Backend>(std::move(display), atoms);
+  ScreenReader* screen_reader = device.get();
   const Rect monitor = device->PrimaryMonitor();
   const int scale = ChooseDeviceScale(gdk_scale ? std::optional<std::string_view>(gdk_scale)
                                                 : std::nullopt,
                                       resources ? resources : "",
                                       {monitor.Width(), monitor.Height()});
-  return std::make_unique<ScaledBackend>(std::move(device), scale);
+  return ReadableBackend{std::make_unique<ScaledBackend>(std::move(device), scale), screen_reader};
 }
 
 }  // namespace backend::x11

@@ -52,6 +52,7 @@ class THintWindow : public TTopLevelWindow {
   virtual void WMShowWindow(TMsg& message);
 
   backend::WindowOptions Options() override;
+  backend::Placement WantedPlace() override;
   void PaintContent(TCanvas& canvas) override;
   void BeforeShowing() override;
 

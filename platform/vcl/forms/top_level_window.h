@@ -29,9 +29,12 @@ class TTopLevelWindow : public TWinControl {
   // Composes the window if it changed, and presents it.
   void PaintWindow();
 
-  // Maps or unmaps the window at its bounds, telling it first with
-  // WM_SHOWWINDOW. A window is composed and presented before it is mapped.
+  // Maps or unmaps the window, telling it first with WM_SHOWWINDOW. It is
+  // placed as WantedPlace() asks, and composed and presented before it is
+  // mapped.
   void ShowWindow(bool show);
+  // The display put the window at `client` (screen coordinates).
+  void PlacedAt(const backend::Rect& client);
 
   // Messages for this window, by number.
   virtual void WndProc(TMsg& message);
@@ -43,6 +46,9 @@ class TTopLevelWindow : public TWinControl {
   virtual backend::WindowOptions Options() = 0;
   // Draws the whole window into its buffer.
   virtual void PaintContent(TCanvas& canvas) = 0;
+  // Where the window wants to be as it shows: by default where its bounds
+  // say.
+  virtual backend::Placement WantedPlace();
   // Readies the buffer before the window is composed for showing.
   virtual void BeforeShowing() {}
   void BoundsChanged() override;
@@ -57,6 +63,7 @@ class TTopLevelWindow : public TWinControl {
   bool showing_ = false;
   bool dirty_ = true;     // the content changed
   bool exposed_ = false;  // the display needs the pixels again
+  bool placing_ = false;  // taking the bounds the display reports
   std::unique_ptr<PixelBuffer> buffer_;
   std::unique_ptr<TCanvas> canvas_;
 };

@@ -121,12 +121,12 @@ TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
   Fill(b, w, 0xABCDEF);
   Drain(b);
 
-  b.SetBounds(w, {5, 5, 7, 7});
+  EXPECT_EQ(b.Place(w, {2, 2}, {.point = {5, 5}}), (Rect{5, 5, 7, 7}));
   EXPECT_EQ(b.Bounds(w), (Rect{5, 5, 7, 7}));
   EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(4, 0xABCDEF)));
   EXPECT_TRUE(Drain(b).empty());
 
-  b.SetBounds(w, {5, 5, 8, 7});
+  b.Place(w, {3, 2}, {.point = {5, 5}});
   EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(6, 0)));
   const std::vector<Event> events = Drain(b);
   ASSERT_EQ(events.size(), 1u);
@@ -134,7 +134,7 @@ TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
 
   b.ShowWindow(w, false);
   Drain(b);
-  b.SetBounds(w, {0, 0, 4, 4});  // hidden: nothing to repaint until shown
+  b.Place(w, {4, 4}, {});  // hidden: nothing to repaint until shown
   EXPECT_TRUE(Drain(b).empty());
 }
 

@@ -164,7 +164,7 @@ TEST_F(PopupShape, AMovedPopupShowsWhole) {
   const std::vector<std::uint32_t> none(PixelCount(kPopupSize), 0);
   ASSERT_EQ(FirstDifference(ShapeOf(probe_->display(), popup), none), "");
 
-  backend_->SetBounds(popup, RectAt({kPopup.left + 5, kPopup.top + 3}, kPopupSize));
+  backend_->Place(popup, kPopupSize, {.point = {kPopup.left + 5, kPopup.top + 3}});
   Present(popup);
   Sync();
   const std::vector<std::uint32_t> all(none.size(), 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "tests/platform/backend/x11/x_probe.h"
 #include "tests/platform/backend/x11/x_server.h"
 
@@ -48,9 +49,10 @@ class OnXServer : public testing::Test {
   void SetUp() override {
     if (!XServer::Installed()) GTEST_SKIP() << "Xvfb is not on PATH";
     ASSERT_TRUE(server_) << start_error_;
-    rtl::Result<std::unique_ptr<backend::Backend>> opened = backend::CreateX11Backend();
+    rtl::Result<backend::x11::ReadableBackend> opened = backend::x11::OpenReadableX11Backend();
     ASSERT_TRUE(opened) << opened.error().text;
-    backend_ = std::move(*opened);
+    backend_ = std::move(opened->backend);
+    screen_ = opened->screen;
     probe_ = std::make_unique<XProbe>();
     ASSERT_TRUE(probe_->display());
   }
@@ -120,17 +122,22 @@ class OnXServer : public testing::Test {
 
   // A round trip on the backend's connection: once it returns, the server
   // has carried out everything the backend asked before.
-  void Sync() { backend_->CursorPos(); }
+  void Sync() { screen_->Sync(); }
 
+  // What the screen shows, read past the backend's seam.
+  rtl::Result<> ReadScreen(backend::Rect area, std::uint32_t* out) {
+    return screen_->ReadScreen(area, out);
+  }
   std::uint32_t ScreenPixel(backend::Point at) {
     std::uint32_t pixel = 0xDEADBEEF;
-    EXPECT_TRUE(backend_->CaptureScreen(backend::RectAt(at, {1, 1}), &pixel));
+    EXPECT_TRUE(ReadScreen(backend::RectAt(at, {1, 1}), &pixel));
     return pixel;
   }
 
   static inline std::unique_ptr<XServer> server_;
   static inline std::string start_error_;
   std::unique_ptr<backend::Backend> backend_;
+  backend::x11::ScreenReader* screen_ = nullptr;  // the backend's
   std::unique_ptr<XProbe> probe_;
   std::map<backend::WindowId, std::pair<backend::Size, std::vector<std::uint32_t>>> pictures_;
 };
