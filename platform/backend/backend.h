@@ -120,13 +120,11 @@ class Backend {
 
   // Copies the composed client area to the window in one step, so nothing
   // half-drawn is ever seen; what lies outside the window or the picture is
-  // left alone. Presented while hidden, a window other than a popup shows the
-  // picture the moment it is next shown, before it is first asked to paint.
-  // A popup's picture has alpha: where it is transparent, what lies beneath
-  // shows.
+  // left alone. Presented while hidden, a window shows the picture the
+  // moment it is next shown, before it is first asked to paint. A popup's
+  // picture has alpha (PixelView::alpha): where it is transparent, what lies
+  // beneath shows, composed by the display.
   virtual void Present(WindowId window, const PixelView& whole_client) = 0;
-  virtual rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) = 0;
-  virtual rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) = 0;
 
   virtual std::optional<Event> PollEvent() = 0;
   // Returns when an event may be pending or the timeout has passed, whichever

@@ -73,9 +73,6 @@ void ScaledBackend::Present(WindowId window, const PixelView& whole_client) {
   device_.Present(window, whole_client);
 }
 
-rtl::Result<> ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
-  return device_.CaptureScreen(ToDevice(area), out);
-}
 
 
 std::optional<Event> ScaledBackend::PollEvent() {

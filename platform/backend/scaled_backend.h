@@ -28,10 +28,6 @@ class ScaledBackend final : public Backend {
     device_.SetTitle(window, title);
   }
   void Present(WindowId window, const PixelView& whole_client) override;
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
-  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override {
-    return device_.CaptureBeneath(popup, out);
-  }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }
   void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) override {

@@ -33,6 +33,21 @@ void CopyArea(const std::uint32_t* from, Point from_origin, int from_stride,
   }
 }
 
+std::size_t Index(int stride, int x, int y) {
+  return std::size_t(y) * std::size_t(stride) + std::size_t(x);
+}
+
+// `over`, of premultiplied opacity in its top byte, over an opaque pixel.
+std::uint32_t Over(std::uint32_t over, std::uint32_t beneath) {
+  const std::uint32_t opacity = over >> 24;
+  std::uint32_t result = 0;
+  for (const int shift : {0, 8, 16}) {
+    const std::uint32_t lower = (beneath >> shift & 0xFF) * (255 - opacity) / 255;
+    result |= std::min<std::uint32_t>((over >> shift & 0xFF) + lower, 255) << shift;
+  }
+  return result;
+}
+
 std::chrono::milliseconds SaturatingAdd(std::chrono::milliseconds t,
                                         std::chrono::milliseconds d) {
   constexpr auto kMax = std::chrono::milliseconds::max();
@@ -124,10 +139,30 @@ std::vector<std::uint32_t> HeadlessBackend::ScreenPixels() const {
     const Rect& bounds = w.options.bounds;
     const Rect seen = Intersect(bounds, whole);
     if (!w.visible || seen.IsEmpty()) continue;
-    CopyArea(w.pixels.data(), {bounds.left, bounds.top}, bounds.Width(),
-             screen.data(), {}, screen_.width, seen);
+    if (!w.alpha) {
+      CopyArea(w.pixels.data(), {bounds.left, bounds.top}, bounds.Width(), screen.data(), {},
+               screen_.width, seen);
+      continue;
+    }
+    for (int y = seen.top; y < seen.bottom; ++y)
+      for (int x = seen.left; x < seen.right; ++x) {
+        std::uint32_t& pixel = screen[Index(screen_.width, x, y)];
+        pixel = Over(w.pixels[Index(bounds.Width(), x - bounds.left, y - bounds.top)], pixel);
+      }
   }
   return screen;
+}
+
+std::uint32_t HeadlessBackend::ScreenPixel(Point at) const {
+  std::uint32_t pixel = kDesktopColour;
+  for (WindowId id : stacking_) {
+    const Window& w = windows_.at(id);
+    const Rect& bounds = w.options.bounds;
+    if (!w.visible || !bounds.Contains(at)) continue;
+    const std::uint32_t own = w.pixels[Index(bounds.Width(), at.x - bounds.left, at.y - bounds.top)];
+    pixel = w.alpha ? Over(own, pixel) : own;
+  }
+  return pixel;
 }
 
 rtl::Result<> HeadlessBackend::SaveWindowPng(WindowId window,
@@ -198,23 +233,9 @@ void HeadlessBackend::Present(WindowId window, const PixelView& whole_client) {
   const Rect area = Intersect(RectAt({}, {bounds.Width(), bounds.Height()}),
                               RectAt({}, {whole_client.width, whole_client.height}));
   if (area.IsEmpty()) return;
+  w->alpha = whole_client.alpha && w->options.kind == WindowKind::Popup;
   CopyArea(whole_client.pixels, {}, whole_client.stride, w->pixels.data(), {},
            bounds.Width(), area);
-}
-
-rtl::Result<> HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
-  const Rect seen = Intersect(area, RectAt({}, screen_));
-  if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
-  const std::vector<std::uint32_t> screen = ScreenPixels();
-  CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
-           area.Width(), seen);
-  return {};
-}
-
-rtl::Result<> HeadlessBackend::CaptureBeneath(WindowId popup, std::uint32_t* out) {
-  const Window* w = Find(popup);
-  if (!w) return rtl::Error{"no such window"};
-  return CaptureScreen(w->options.bounds, out);
 }
 
 std::optional<Event> HeadlessBackend::PollEvent() {

@@ -52,10 +52,15 @@ class HeadlessBackend : public Backend {
   WindowKind Kind(WindowId window) const;
   WindowId FocusedWindow() const { return focused_; }
   Point Pointer() const { return cursor_; }  // on the screen
-  // The last presented client pixels, Bounds().Width() per row.
+  // The last presented client pixels, Bounds().Width() per row; a popup's
+  // with their opacity in the top byte.
   const std::vector<std::uint32_t>& Pixels(WindowId window) const;
-  // The desktop colour, then the visible windows from the bottom up.
+  // The desktop colour, then the visible windows from the bottom up, what
+  // lies beneath showing through their holes. This is how tests read the
+  // screen: the program cannot.
   std::vector<std::uint32_t> ScreenPixels() const;
+  // The same at one point of the screen.
+  std::uint32_t ScreenPixel(Point at) const;
   int BeepCount() const { return beeps_; }
   // PNG pictures of the same, to look at; they fail, saying why, when
   // writing fails.
@@ -70,8 +75,6 @@ class HeadlessBackend : public Backend {
   Rect Place(WindowId window, Size size, const Placement& placement) override;
   void SetTitle(WindowId window, std::string_view title) override;
   void Present(WindowId window, const PixelView& whole_client) override;
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
-  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override;
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;
   // The virtual clock has no descriptors to watch: it only waits.
@@ -87,6 +90,7 @@ class HeadlessBackend : public Backend {
     WindowOptions options;
     bool visible = false;
     std::vector<std::uint32_t> pixels;
+    bool alpha = false;  // the last picture presented had opacity
   };
 
   const Window* Find(WindowId id) const;

@@ -22,6 +22,7 @@
 #include "platform/backend/device_scale.h"
 #include "platform/backend/keysyms.h"
 #include "platform/backend/placement.h"
+#include "platform/backend/x11/alpha_visual.h"
 #include "platform/backend/scaled_backend.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/connection_deadline.h"
@@ -50,9 +51,7 @@ struct XWindow {
   bool focus_when_mapped = false;
   Rect area;  // on the screen, as the server has it
   Rect client;  // as the program asked: `area` is never empty
-  // A shown popup's: what lay beneath it when it was mapped. A hidden one's:
-  // what CaptureBeneath last read there, for its next showing.
-  std::optional<Backdrop> backdrop;
+  bool has_alpha = false;  // a popup of the visual with alpha
   // Presented while hidden: the server shows that picture at the mapping,
   // and as long as it is the last one presented, at every expose.
   bool shows_picture_at_mapping = false;
@@ -75,6 +74,7 @@ class X11Backend final : public Backend, public ScreenReader {
         atoms_(atoms),
         text_(display_.get()),
         monitors_(display_.get()),
+        alpha_(display_.get()),
         shapes_(HasShapeExtension(display_.get())) {
     // The root's children mapping and restacking, to keep ours above.
     XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
@@ -92,7 +92,9 @@ class X11Backend final : public Backend, public ScreenReader {
 
   WindowId CreateWindow(const WindowOptions& options) override {
     XWindow w;
-    w.xid = CreateXWindow(display_.get(), atoms_, options);
+    w.has_alpha = options.kind == WindowKind::Popup && alpha_.Exists() &&
+                  CompositorRuns(display_.get(), atoms_[kNetWmCmSelection]);
+    w.xid = CreateXWindow(display_.get(), atoms_, options, w.has_alpha ? &alpha_ : nullptr);
     if (options.kind == WindowKind::Popup && shapes_) PassPointerThrough(display_.get(), w.xid);
     w.kind = options.kind;
     w.stay_on_top = options.stay_on_top;
@@ -124,7 +126,6 @@ class X11Backend final : public Backend, public ScreenReader {
       if (!w->shown) return;
       const bool had_focus = HoldsFocus(id, *w);
       w->shown = w->focus_when_mapped = false;
-      w->backdrop.reset();
       XWithdrawWindow(d, w->xid, DefaultScreen(d));
       if (had_focus) FocusOwner(id, *w);
     } else {
@@ -136,7 +137,6 @@ class X11Backend final : public Backend, public ScreenReader {
         // window is managed the property is the manager's, and withdrawing
         // it clears it, so it is set afresh for every mapping.
         SetInitialState(d, atoms_, w->xid, w->kind, w->stay_on_top);
-        if (w->kind == WindowKind::Popup) TakeBackdrop(*w);
         XMapRaised(d, w->xid);
       } else {
         XRaiseWindow(d, w->xid);
@@ -157,12 +157,6 @@ class X11Backend final : public Backend, public ScreenReader {
     if (w->kind != WindowKind::Popup)
       SetPlacement(display_.get(), w->xid, client);
     const Rect area = XArea(client);
-    // What lay beneath the old place says nothing about the new one: the
-    // popup shows whole, as without shapes.
-    if (area != w->area && w->backdrop) {
-      w->backdrop.reset();
-      ClearShape(display_.get(), w->xid);
-    }
     w->area = area;
     w->client = client;
     XMoveResizeWindow(display_.get(), w->xid, area.left, area.top,
@@ -184,8 +178,9 @@ class X11Backend final : public Backend, public ScreenReader {
     if (!w) return;
     const Rect area = RectAt({}, {whole_client.width, whole_client.height});
     if (area.IsEmpty()) return;
+    if (w->kind == WindowKind::Popup) Shape(*w, whole_client);
     if (!w->shown) {
-      if (w->kind != WindowKind::Popup) ShowAtMapping(*w, whole_client, area);
+      ShowAtMapping(*w, whole_client, area);
       return;
     }
     if (w->shows_picture_at_mapping) {
@@ -194,34 +189,19 @@ class X11Backend final : public Backend, public ScreenReader {
       XSetWindowBackgroundPixmap(display_.get(), w->xid, None);
       w->shows_picture_at_mapping = false;
     }
-    if (w->backdrop) ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
-    PutPixels(display_.get(), w->xid, whole_client, area);
+    PutPixels(display_.get(), w->xid, DrawingOf(*w), whole_client, area);
     XFlush(display_.get());
   }
 
-  rtl::Result<> ReadScreen(Rect area, std::uint32_t* out) override { return CaptureScreen(area, out); }
   void Sync() override { XSync(display_.get(), False); }
 
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override {
+  rtl::Result<> ReadScreen(Rect area, std::uint32_t* out) override {
     const Rect seen = Intersect(area, RectAt({}, ScreenSize()));
     if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
     std::uint32_t* at = out + static_cast<std::ptrdiff_t>(seen.top - area.top) * area.Width() +
                         (seen.left - area.left);
     return GetPixels(display_.get(), DefaultRootWindow(display_.get()), seen, at,
                      area.Width());
-  }
-
-  rtl::Result<> CaptureBeneath(WindowId id, std::uint32_t* out) override {
-    XWindow* w = Find(id);
-    if (!w) return rtl::Error{"no such window"};
-    rtl::Result<> captured = CaptureScreen(w->client, out);
-    if (captured && w->kind == WindowKind::Popup && !w->shown && shapes_) {
-      Backdrop beneath{{w->client.Width(), w->client.Height()}, {}};
-      beneath.pixels.assign(out, out + static_cast<std::size_t>(w->client.Width()) *
-                                           static_cast<std::size_t>(w->client.Height()));
-      w->backdrop = std::move(beneath);
-    }
-    return captured;
   }
 
   // Events the program has no message for are handled here; after a bounded
@@ -275,32 +255,34 @@ class X11Backend final : public Backend, public ScreenReader {
   // The picture becomes the hidden window's background, which the server
   // paints as it maps the window: the window shows its content at once, not
   // one round trip later, when its first expose has reached the program and
-  // the program's picture the server. (A popup is shaped as it is shown, so
-  // it keeps to painting on its expose.)
+  // the program's picture the server.
   void ShowAtMapping(XWindow& w, const PixelView& picture, const Rect& area) {
     Display* d = display_.get();
-    const int screen = DefaultScreen(d);
-    const Pixmap pixmap =
-        XCreatePixmap(d, w.xid, static_cast<unsigned>(area.Width()),
-                      static_cast<unsigned>(area.Height()), unsigned(DefaultDepth(d, screen)));
-    PutPixels(d, pixmap, picture, area);
+    const Drawing drawing = DrawingOf(w);
+    const Pixmap pixmap = XCreatePixmap(d, w.xid, static_cast<unsigned>(area.Width()),
+                                        static_cast<unsigned>(area.Height()),
+                                        static_cast<unsigned>(drawing.depth));
+    PutPixels(d, pixmap, DrawingOf(w, pixmap), picture, area);
     XSetWindowBackgroundPixmap(d, w.xid, pixmap);
     XFreePixmap(d, pixmap);  // the window holds it while it is the background
     w.shows_picture_at_mapping = true;
   }
 
-  // Taken before the popup is mapped, so it is not part of it, unless
-  // CaptureBeneath took it already. The shape of the last showing goes first:
-  // the whole window is exposed, and its first Present shapes it anew.
-  // Without shapes, or wholly off the screen, the popup shows whole.
-  void TakeBackdrop(XWindow& w) {
+  Drawing DrawingOf(const XWindow& w, Drawable target = None) {
+    if (!w.has_alpha)
+      return {DefaultGC(display_.get(), DefaultScreen(display_.get())), DefaultDepth(display_.get(), DefaultScreen(display_.get()))};
+    return {alpha_.ContextFor(target == None ? w.xid : target), AlphaVisual::kDepth};
+  }
+
+  // A popup of alpha over a running compositing manager shows what lies
+  // beneath through its transparent pixels; any other is shaped to its
+  // opaque ones (a manager may have gone since the popup was made).
+  void Shape(const XWindow& w, const PixelView& picture) {
     if (!shapes_) return;
-    ClearShape(display_.get(), w.xid);
-    if (w.backdrop) return;
-    Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
-    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
-                          static_cast<std::size_t>(w.area.Height()));
-    if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
+    if (w.has_alpha && CompositorRuns(display_.get(), atoms_[kNetWmCmSelection]))
+      ClearShape(display_.get(), w.xid);
+    else
+      ShapeToOpaque(display_.get(), w.xid, picture);
   }
 
   void Focus(const XWindow& w) {
@@ -465,6 +447,7 @@ class X11Backend final : public Backend, public ScreenReader {
   Atoms atoms_;
   TextInput text_;
   PrimaryMonitorWatch monitors_;
+  AlphaVisual alpha_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
   std::set<unsigned> keys_down_;  // key codes pressed and not yet released

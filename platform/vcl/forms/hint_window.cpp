@@ -66,11 +66,9 @@ void THintWindow::ActivateHint(TRect rect, const std::string& hint) {
 }
 
 void THintWindow::BeforeShowing() {
-  // What lies beneath, so that a window that does not erase shows it; its
-  // own colour where it stands off the screen.
+  // What lies beneath, so that a window that does not erase shows it.
   PixelBuffer& pixels = Buffer();
-  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color()), pixels.Scale());
-  (void)Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
+  pixels = PixelBuffer(Width(), Height(), kBeneath, pixels.Scale());
   Perform(WM_ERASEBKGND);
 }
 

@@ -94,8 +94,14 @@ void TTopLevelWindow::PaintWindow() {
 
 void TTopLevelWindow::PresentBuffer() {
   const PixelBuffer& pixels = Buffer();
-  const backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
-                                pixels.DeviceWidth()};
+  backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
+                          pixels.DeviceWidth()};
+  if (ShowsBeneath()) {
+    with_opacity_.resize(pixels.Pixels().size());
+    ToOpacity(pixels.Pixels(), with_opacity_.data());
+    view.pixels = with_opacity_.data();
+    view.alpha = true;
+  }
   Application->Display().Present(Handle(), view);
 }
 

@@ -2,7 +2,9 @@
 // TTopLevelWindow: a control that is a window of the display. It keeps the
 // window's pixels in one off-screen buffer, composes into it, and hands it
 // to the display in one copy. Forms and hint windows are top-level windows.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/vcl/controls/win_control.h"
@@ -49,6 +51,8 @@ class TTopLevelWindow : public TWinControl {
   // Where the window wants to be as it shows: by default where its bounds
   // say.
   virtual backend::Placement WantedPlace();
+  // Whether what lies beneath shows through the buffer's kBeneath pixels.
+  virtual bool ShowsBeneath() const { return false; }
   // Readies the buffer before the window is composed for showing.
   virtual void BeforeShowing() {}
   void BoundsChanged() override;
@@ -65,6 +69,7 @@ class TTopLevelWindow : public TWinControl {
   bool exposed_ = false;  // the display needs the pixels again
   bool placing_ = false;  // taking the bounds the display reports
   std::unique_ptr<PixelBuffer> buffer_;
+  std::vector<std::uint32_t> with_opacity_;  // the buffer as presented, where ShowsBeneath
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -146,6 +146,12 @@ TEST_F(X11Backend, ABorderlessWindowAsksForNoDecorationAndToStayAbove) {
             (std::vector<std::uint32_t>{2, 2, a, b, c, d,  //
                                         4, 4, a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d}));
   EXPECT_TRUE(Has(probe_->Words(w, "WM_PROTOCOLS"), probe_->Intern("WM_DELETE_WINDOW")));
+  // A normal window, which managers give the keyboard (F1, Ctrl+NumPad*).
+  EXPECT_TRUE(probe_->Words(w, "_NET_WM_WINDOW_TYPE").empty());
+  XWMHints* wm_hints = XGetWMHints(probe_->display(), w);
+  ASSERT_TRUE(wm_hints);
+  EXPECT_TRUE((wm_hints->flags & InputHint) && wm_hints->input);
+  XFree(wm_hints);
 
   XSizeHints hints{};
   long supplied = 0;
@@ -180,6 +186,15 @@ TEST_F(X11Backend, ADialogHasAFixedSizeACloseButtonAndAnOwner) {
   backend_->ShowWindow(dialog, true);
   probe_->SendDeleteRequest(dialog);
   EXPECT_TRUE(AwaitEvent(EventType::CloseRequest, dialog));
+}
+
+// A hint is a tooltip, without a shadow of a compositor's: it draws its own.
+TEST_F(X11Backend, APopupIsATooltipWithoutACompositorsShadow) {
+  const WindowId popup = backend_->CreateWindow({.kind = WindowKind::Popup, .bounds = {5, 5, 60, 40}});
+  Sync();
+  EXPECT_EQ(probe_->Words(popup, "_NET_WM_WINDOW_TYPE"),
+            (std::vector<std::uint32_t>{std::uint32_t(probe_->Intern("_NET_WM_WINDOW_TYPE_TOOLTIP"))}));
+  EXPECT_EQ(probe_->Words(popup, "_COMPTON_SHADOW"), (std::vector<std::uint32_t>{0}));
 }
 
 TEST_F(X11Backend, TitlesAreUtf8AndLatin1WhereTheyFit) {
