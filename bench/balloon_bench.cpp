@@ -1,12 +1,14 @@
-// One painting of the quote window's balloon against the least it could
-// cost: copying a bitmap of the same size once, at device scale 1 and 2 (a
-// bitmap of the balloon's device size). Prints the ratios after the run
+// One painting of the quote window's balloon, with its picture's opacity as
+// it is presented, against the least it could cost: copying a bitmap of the
+// same size once, at device scale 1 and 2 (a bitmap of the balloon's device
+// size). Prints the ratios after the run
 // (target: within 10x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "balloon/balloon_hint.h"
 #include "balloon/balloon_window.h"
@@ -47,11 +49,15 @@ struct Scene {
 
 std::map<int, double> paint_time, copy_time;  // by scale
 
+// The painting and the picture as presented, with its opacity.
 void PaintBalloon(benchmark::State& state) {
   Scene scene(int(state.range(0)));
   TBalloonHintWindow& window = scene.Window();
+  const vcl::PixelBuffer& pixels = window.Canvas().Target();
+  std::vector<std::uint32_t> presented(pixels.Pixels().size());
   for (auto _ : state) {
     window.Paint();
+    vcl::ToOpacity(pixels.Pixels(), presented.data());
     benchmark::ClobberMemory();
   }
   state.SetLabel(std::to_string(window.Width()) + "x" + std::to_string(window.Height()));

@@ -27,7 +27,8 @@ class Bitmap {
 // whole bytes, the leftmost pixel in the lowest bit.
 std::vector<char> OpaqueBits(const PixelView& picture) {
   const int row_bytes = (picture.width + 7) / 8;
-  std::vector<char> bits(static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(picture.height), 0);
+  std::vector<char> bits(
+      static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(picture.height), 0);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint32_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
     char* bit_row = bits.data() + static_cast<std::ptrdiff_t>(y) * row_bytes;

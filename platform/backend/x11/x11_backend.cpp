@@ -268,9 +268,10 @@ class X11Backend final : public Backend, public ScreenReader {
     w.shows_picture_at_mapping = true;
   }
 
+  // How `w`, or `target` of its depth, takes pixels.
   Drawing DrawingOf(const XWindow& w, Drawable target = None) {
-    if (!w.has_alpha)
-      return {DefaultGC(display_.get(), DefaultScreen(display_.get())), DefaultDepth(display_.get(), DefaultScreen(display_.get()))};
+    Display* d = display_.get();
+    if (!w.has_alpha) return {DefaultGC(d, DefaultScreen(d)), DefaultDepth(d, DefaultScreen(d))};
     return {alpha_.ContextFor(target == None ? w.xid : target), AlphaVisual::kDepth};
   }
 

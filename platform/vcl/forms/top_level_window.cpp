@@ -73,7 +73,8 @@ void TTopLevelWindow::PlacedAt(const backend::Rect& client) {
 void TTopLevelWindow::BoundsChanged() {
   TWinControl::BoundsChanged();
   if (handle_ && showing_ && !placing_)
-    PlacedAt(Application->Display().Place(handle_, {Width(), Height()}, TTopLevelWindow::WantedPlace()));
+    PlacedAt(Application->Display().Place(handle_, {Width(), Height()},
+                                          TTopLevelWindow::WantedPlace()));
 }
 
 LRESULT TTopLevelWindow::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
