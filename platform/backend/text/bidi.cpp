@@ -40,8 +40,7 @@ const Library& TheLibrary() {
 void LoadFriBidi() { TheLibrary(); }
 
 bool HasRightToLeft(std::u32string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     rtl::IsRightToLeft);
+  return std::any_of(text.begin(), text.end(), rtl::IsRightToLeft);
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {
