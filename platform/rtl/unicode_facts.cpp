@@ -20,6 +20,10 @@ bool IsRightToLeft(char32_t code) { return unicode::FactsOf(code) & unicode::kRi
 bool NeedsShaping(char32_t code) { return unicode::FactsOf(code) & unicode::kShaped; }
 bool BreaksAtBlanksOnly(char32_t code) { return unicode::FactsOf(code) & unicode::kBlanksOnly; }
 
+bool IsRegionalIndicator(char32_t code) {
+  return unicode::GraphemeBreakOf(code) == unicode::GraphemeBreak::kRegionalIndicator;
+}
+
 bool HasEmojiPresentation(char32_t code) {
   return unicode::FactsOf(code) & unicode::kEmojiPresentation;
 }

@@ -21,6 +21,9 @@ bool NeedsShaping(char32_t code);
 // other script, or a wide (East Asian) one or an emoji, stands beside it.
 bool BreaksAtBlanksOnly(char32_t code);
 
+// One of the regional indicators, which pair into flags.
+bool IsRegionalIndicator(char32_t code);
+
 // Whether the character is an emoji unless the text selector follows it.
 bool HasEmojiPresentation(char32_t code);
 

@@ -45,6 +45,8 @@ TEST(UnicodeFacts, EachCharacterHasTheFactsOfItsScriptAndClass) {
     EXPECT_EQ(rtl::HasEmojiPresentation(c.code), c.emoji);
     EXPECT_EQ(rtl::IsDefaultIgnorable(c.code), c.ignorable);
   }
+  EXPECT_TRUE(rtl::IsRegionalIndicator(0x1F1E6) && rtl::IsRegionalIndicator(0x1F1FF));
+  EXPECT_FALSE(rtl::IsRegionalIndicator(0x1F1E5) || rtl::IsRegionalIndicator(0x1F200));
 }
 
 }  // namespace
