@@ -1,10 +1,10 @@
 // Writes the table of Unicode facts (unicode_table.h) from the files of the
 // Unicode Character Database, as Debian's unicode-data installs them:
 //   unicode_table_compiler DATA_FOLDER OUTPUT.cpp
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
