@@ -6,9 +6,10 @@
 # beneath (no rectangle of its colour or of black).
 #   xwayland_test.sh sway|weston PROGRAM HELP_FOLDER SAMPLE_DATA
 # sway runs headless (screenshots with grim), weston nested on a private
-# Xvfb (screenshots there). Both run as an unprivileged user, as sway insists, in a namespace
-# of their own, so that the X display of their XWayland (:0 or :1) and their
-# sockets stay private. Exits 77 (skipped) when that cannot be had.
+# Xvfb (screenshots there). Both run as an unprivileged user, as sway
+# insists, in namespaces of their own, so that the X display of their
+# XWayland (:0 or :1) and their sockets stay private. Exits 77 (skipped)
+# when that cannot be had.
 # Set TOLVEN_KEEP to a folder to keep the screenshots there.
 set -euo pipefail
 compositor=$1 program=$2 help_pages=$3 sample=$4
@@ -105,10 +106,11 @@ read -r left top right bottom <<<"${box:-0 0 0 0}"
 check "$compositor: resting on the quote window shows an aqua balloon ($box)" test -n "$box"
 check "$compositor: above and to the right of the pointer" \
   test "$left" -ge "$px" -a "$bottom" -le "$py" -a "$left" -lt $((px + 20))
-check "$compositor: its text shows" has_text "$work/screen.png" "$left" "$top" "$right"
+shown() { [ -n "$box" ] && "$@"; }  # a look at a balloon that is not there fails
+check "$compositor: its text shows" shown has_text "$work/screen.png" "$left" "$top" "$right"
 check "$compositor: round its rounded corners what lies beneath shows" \
-  top_corners_show_through "$work/before.png" "$work/screen.png" "$left" "$top" "$right"
+  shown top_corners_show_through "$work/before.png" "$work/screen.png" "$left" "$top" "$right"
 row=$(((top + bottom) / 2))
 check "$compositor: its dotted shadow shows what lies beneath in its gaps" \
-  shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) "$row"
+  shown shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) "$row"
 finish
