@@ -6,6 +6,7 @@
 // header cross between the two, and nothing throws across.
 #include <poll.h>
 
+#include <cstdint>
 #include <string>
 
 namespace a11y {
@@ -77,9 +78,25 @@ enum class Change {
   Gone,      // about to be freed
 };
 
+// A key pressed or released in one of the program's windows, in the
+// display's terms (keysym, hardware code, modifier bits, time in ms).
+struct Key {
+  bool press = true;
+  std::uint32_t keysym = 0;
+  std::string name;  // the keysym's
+  std::string text;  // what a press types
+  std::uint16_t code = 0;
+  std::uint32_t state = 0;
+  std::uint32_t time = 0;
+};
+
 class Bridge {
  public:
   virtual void Changed(Node& node, Change change) = 0;
+  // Offered before the program acts on it, as a toolkit's key snooper does:
+  // true when a listener (a screen reader's own command) took it, and the
+  // program must then never see it.
+  virtual bool OfferKey(const Key& key) = 0;
   // The bridge's own connections, for the program's one event loop: the
   // descriptors to wait on (at most `capacity`, the count returned) and how
   // long it may wait at most; then what they woke for, handled.

@@ -27,6 +27,18 @@ void AccessibleChanged(a11y::Node& node, a11y::Change change) {
   if (bridge) bridge->Changed(node, change);
 }
 
+bool KeyTakenByAssistiveTechnology(const backend::Event& event) {
+  const bool press = event.type == backend::EventType::KeyDown;
+  if (!bridge || (!press && event.type != backend::EventType::KeyUp)) return false;
+  return bridge->OfferKey({.press = press,
+                           .keysym = event.key.keysym,
+                           .name = event.key.name,
+                           .text = event.text,
+                           .code = event.key.code,
+                           .state = event.key.state,
+                           .time = event.key.time});
+}
+
 a11y::Node* AccessibleApplication() { return application_node; }
 
 std::string ReadableText(std::string_view text, bool accelerators) {

@@ -58,8 +58,32 @@ void RemoveGlobalEventListener(guint id) {
   listeners.erase(found);
 }
 
-guint AddKeyEventListener(AtkKeySnoopFunc, gpointer) { return 0; }  // keys are not offered
-void RemoveKeyEventListener(guint) {}
+// The key snoopers (the bridge's own, which asks the registry whether a
+// reader takes the key), offered every key before the program sees it.
+struct KeyListener {
+  AtkKeySnoopFunc listener;
+  gpointer data;
+};
+std::map<guint, KeyListener> key_listeners;
+
+guint AddKeyEventListener(AtkKeySnoopFunc listener, gpointer data) {
+  if (!listener) return 0;
+  key_listeners[++last_listener] = {listener, data};
+  return last_listener;
+}
+
+void RemoveKeyEventListener(guint id) { key_listeners.erase(id); }
+
+constexpr std::uint32_t kControlMask = 1u << 2;  // the display's Control bit
+
+// What a toolkit says the key is: the text it types when that is a visible
+// character (or typed with Control), else the keysym's name ("space").
+std::string KeyString(const Key& key) {
+  if (key.text.empty()) return key.name;
+  const gunichar first = g_utf8_get_char_validated(key.text.c_str(), gssize(key.text.size()));
+  const bool visible = first != gunichar(-1) && first != gunichar(-2) && g_unichar_isgraph(first);
+  return visible || (key.state & kControlMask) ? key.text : key.name;
+}
 AtkObject* GetRoot();
 const gchar* ToolkitName() { return "Tolvenar"; }
 const gchar* ToolkitVersion() { return "1.0"; }
@@ -90,12 +114,13 @@ class AtkBridge final : public Bridge {
 
   void Changed(Node& node, Change change) override {
     if (change == Change::Gone) return Forget(node);
-    const auto found = objects_.find(&node);
-    if (found == objects_.end()) {
-      // Nobody has asked about it yet; a window appearing is news anyway.
-      if (change != Change::Shown && change != Change::Focused) return;
-    }
+    const bool known = objects_.contains(&node);
+    // Nobody has asked about it yet; a window appearing is news anyway.
+    if (!known && change != Change::Shown && change != Change::Focused) return;
     AtkObject* object = Object(&node);
+    // Made just now, it was not showing before: its first showing is told
+    // as every later one is.
+    if (!known && change == Change::Shown) CacheOf(object).told.states &= ~(kShowing | kActive);
     switch (change) {
       case Change::Name:
         AnnounceNames(object);
@@ -114,14 +139,30 @@ class AtkBridge final : public Bridge {
         AnnounceWindow(object, change == Change::Shown);
         break;
       case Change::Focused:
-        AnnounceStates(object);
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        atk_focus_tracker_notify(object);  // the bridge's "focus:" event
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        // In a window not yet shown, the window's activation tells it.
+        if (Refresh(object).states & kShowing) AnnounceFocus(object);
         break;
       case Change::Gone:
         break;
     }
+  }
+
+  bool OfferKey(const Key& key) override {
+    std::string string = KeyString(key);
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.state;
+    event.keyval = key.keysym;
+    event.length = gint(key.text.size());
+    event.string = string.data();
+    event.keycode = key.code;
+    event.timestamp = key.time;
+    bool taken = false;
+    // A listener may come or go meanwhile: each of those there now is asked.
+    const std::map<guint, KeyListener> asked = key_listeners;
+    for (const auto& [id, each] : asked)
+      if (key_listeners.contains(id) && each.listener(&event, each.data)) taken = true;
+    return taken;
   }
 
   int Prepare(int& timeout_ms, pollfd* fds, int capacity) override {
@@ -175,6 +216,40 @@ class AtkBridge final : public Bridge {
     cache.told.states = now;
     for (unsigned bit = 1; bit <= kModal; bit <<= 1)
       if ((now ^ before) & bit) atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
+    // A window that stays up and gains or loses the keyboard (a modal dialog
+    // over it opened or closed) is told as a window manager's focus change.
+    if (ATK_IS_WINDOW(object) && (now & before & kShowing) && ((now ^ before) & kActive)) {
+      if (now & kActive)
+        Activate(object);
+      else
+        g_signal_emit_by_name(object, "deactivate");
+    }
+  }
+
+  // A reader takes a window's activation for the focus: the control that
+  // has the focus in it is told after it.
+  void Activate(AtkObject* window) {
+    g_signal_emit_by_name(window, "activate");
+    Node* node = CacheOf(window).node;
+    if (Node* focused = node ? FocusedWithin(*node) : nullptr) AnnounceFocus(Object(focused));
+  }
+
+  void AnnounceFocus(AtkObject* object) {
+    CacheOf(object).told.states &= ~kFocused;  // told again, as news
+    AnnounceStates(object);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(object);  // the bridge's "focus:" event
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+
+  static Node* FocusedWithin(Node& node) {
+    for (int i = 0, n = node.AccessibleChildCount(); i < n; ++i) {
+      Node* child = node.AccessibleChild(i);
+      if (!child) continue;
+      if (child->Describe().states & kFocused) return child;
+      if (Node* deeper = FocusedWithin(*child)) return deeper;
+    }
+    return nullptr;
   }
 
   void AnnounceChildren(AtkObject* object) {
@@ -197,7 +272,7 @@ class AtkBridge final : public Bridge {
 
   void AnnounceAppearance(AtkObject* window) {
     g_signal_emit_by_name(window, "create");
-    if (CacheOf(window).told.states & kActive) g_signal_emit_by_name(window, "activate");
+    if (CacheOf(window).told.states & kActive) Activate(window);
   }
 
   void AnnounceWindow(AtkObject* window, bool shown) {
