@@ -34,22 +34,29 @@ enum State : unsigned {
   kChecked = 1u << 5,
   kActive = 1u << 6,  // the window with the keyboard focus
   kModal = 1u << 7,
+  kEditable = 1u << 8,  // the user types its text
+  kLastState = kEditable,
 };
 
 struct Extents {  // the program's pixels on the screen (see Description::scale)
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+class Node;
+
 struct Description {
   Role role = Role::Filler;
   std::string name;
   std::string description;
   std::string text;  // the words it shows, as a reader reads them
+  int caret = -1;    // where in the text the caret stands, by character; -1 for none
   unsigned states = 0;
   bool clickable = false;  // a click on it does something (AccessibleClick)
   double value = 0, minimum = 0, maximum = 0;  // a spin button's number and limits
   Extents extents;
   int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
+  Node* labelled_by = nullptr;  // the label that names it
+  Node* label_for = nullptr;    // a label's: the control it names
 };
 
 class Node {
@@ -69,6 +76,7 @@ class Node {
 
 enum class Change {
   Name,      // name, description or text
+  Text,      // the user changed the text or moved its caret
   States,
   Value,
   Children,  // which children are shown

@@ -125,6 +125,9 @@ class AtkBridge final : public Bridge {
       case Change::Name:
         AnnounceNames(object);
         break;
+      case Change::Text:
+        AnnounceText(object);
+        break;
       case Change::States:
         AnnounceStates(object);
         break;
@@ -209,12 +212,45 @@ class AtkBridge final : public Bridge {
     cache.told.text = now.text;
   }
 
+  // What the typing changed, as the characters removed and inserted, and
+  // where the caret went: what a reader echoes.
+  void AnnounceText(AtkObject* object) {
+    if (!ATK_IS_TEXT(object)) return;
+    Cache& cache = CacheOf(object);
+    const Description now = Refresh(object);
+    const std::string before = cache.told.text, after = now.text;
+    cache.told.text = after;
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    while (head > 0 && IsContinuation(before[head])) --head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+      ++tail;
+    while (tail > 0 && IsContinuation(before[before.size() - tail])) --tail;
+    const gint at = gint(g_utf8_strlen(before.data(), gssize(head)));
+    const std::string removed = before.substr(head, before.size() - head - tail);
+    const std::string inserted = after.substr(head, after.size() - head - tail);
+    if (!removed.empty())
+      g_signal_emit_by_name(object, "text-remove", at, gint(g_utf8_strlen(removed.data(), gssize(removed.size()))),
+                            removed.c_str());
+    if (!inserted.empty())
+      g_signal_emit_by_name(object, "text-insert", at, gint(g_utf8_strlen(inserted.data(), gssize(inserted.size()))),
+                            inserted.c_str());
+    if (now.caret != cache.told.caret) {
+      cache.told.caret = now.caret;
+      if (now.caret >= 0) g_signal_emit_by_name(object, "text-caret-moved", gint(now.caret));
+    }
+  }
+
+  static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
   void AnnounceStates(AtkObject* object) {
     Cache& cache = CacheOf(object);
     const unsigned now = Refresh(object).states;
     const unsigned before = cache.told.states;
     cache.told.states = now;
-    for (unsigned bit = 1; bit <= kModal; bit <<= 1)
+    for (unsigned bit = 1; bit <= kLastState; bit <<= 1)
       if ((now ^ before) & bit) atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
     // A window that stays up and gains or loses the keyboard (a modal dialog
     // over it opened or closed) is told as a window manager's focus change.
