@@ -250,22 +250,29 @@ class AtkBridge final : public Bridge {
     const unsigned now = Refresh(object).states;
     const unsigned before = cache.told.states;
     cache.told.states = now;
+    const bool window = ATK_IS_WINDOW(object);
     for (unsigned bit = 1; bit <= kLastState; bit <<= 1)
-      if ((now ^ before) & bit) atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
-    // A window that stays up and gains or loses the keyboard (a modal dialog
-    // over it opened or closed) is told as a window manager's focus change.
-    if (ATK_IS_WINDOW(object) && (now & before & kShowing) && ((now ^ before) & kActive)) {
-      if (now & kActive)
-        Activate(object);
-      else
+      if (((now ^ before) & bit) && !(window && bit == kActive))
+        atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
+    // A window that gains or loses the keyboard (shown, hidden, or a modal
+    // dialog over it opened or closed) is told as a window manager's focus
+    // change is.
+    if (window && ((now ^ before) & kActive)) {
+      if (now & kActive) {
+        Activate(object, true);
+      } else {
         g_signal_emit_by_name(object, "deactivate");
+        atk_object_notify_state_change(object, ATK_STATE_ACTIVE, FALSE);
+      }
     }
   }
 
-  // A reader takes a window's activation for the focus: the control that
-  // has the focus in it is told after it.
-  void Activate(AtkObject* window) {
+  // The activation comes before the state: a reader that hears the state
+  // first takes the window for active already and says nothing of it. The
+  // control with the focus in it is told after both.
+  void Activate(AtkObject* window, bool state_changed) {
     g_signal_emit_by_name(window, "activate");
+    if (state_changed) atk_object_notify_state_change(window, ATK_STATE_ACTIVE, TRUE);
     Node* node = CacheOf(window).node;
     if (Node* focused = node ? FocusedWithin(*node) : nullptr) AnnounceFocus(Object(focused));
   }
@@ -306,23 +313,22 @@ class AtkBridge final : public Bridge {
         g_signal_emit_by_name(object, "children-changed::add", guint(i), Object(now[i]));
   }
 
+  // Told again to a reader that came after the window (its state stands).
   void AnnounceAppearance(AtkObject* window) {
     g_signal_emit_by_name(window, "create");
-    if (CacheOf(window).told.states & kActive) Activate(window);
+    if (CacheOf(window).told.states & kActive) Activate(window, false);
   }
 
+  // Created, then shown and activated; or deactivated, hidden, destroyed.
   void AnnounceWindow(AtkObject* window, bool shown) {
     AnnounceChildren(Root());
-    const bool was_active = CacheOf(window).told.states & kActive;
-    AnnounceStates(window);
-    if (!ATK_IS_WINDOW(window)) return;
+    if (!ATK_IS_WINDOW(window)) return AnnounceStates(window);
     if (shown) {
       if (listeners.empty()) unheard_.push_back(CacheOf(window).node);
-      AnnounceAppearance(window);
-    } else {
-      if (was_active) g_signal_emit_by_name(window, "deactivate");
-      g_signal_emit_by_name(window, "destroy");
+      g_signal_emit_by_name(window, "create");
     }
+    AnnounceStates(window);
+    if (!shown) g_signal_emit_by_name(window, "destroy");
   }
 
   void Forget(Node& node) {
