@@ -52,7 +52,8 @@ void Tconfig::BindComponents() {
   Bound<TLabel>("timerlbl")->FocusControl = TimerSpin;  // the time field's name
   // A reader's summary of a dialog skips single short labels: the contact
   // lines are its description too.
-  for (const char* line : {"techsptlbl", "orlbl", "emailbl2", "usmailbl1", "usmailbl2", "usmailbl3"})
+  for (const char* line :
+       {"techsptlbl", "orlbl", "emailbl2", "usmailbl1", "usmailbl2", "usmailbl3"})
     AccessibleDescription += (AccessibleDescription.empty() ? "" : "\n") +
                              ReadableText(Bound<TLabel>(line)->Caption(), true);
 }

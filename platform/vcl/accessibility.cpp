@@ -110,9 +110,10 @@ bool IsShowing(const TControl& control) {
 // The label beside the control that names it, if any.
 const TLabel* LabelOf(const TControl& control) {
   if (!control.Parent()) return nullptr;
-  for (TControl* sibling : control.Parent()->Controls())
-    if (const auto* label = dynamic_cast<const TLabel*>(sibling); label && label->FocusControl == &control)
-      return label;
+  for (TControl* sibling : control.Parent()->Controls()) {
+    const auto* label = dynamic_cast<const TLabel*>(sibling);
+    if (label && label->FocusControl == &control) return label;
+  }
   return nullptr;
 }
 

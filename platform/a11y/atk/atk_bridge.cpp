@@ -228,15 +228,16 @@ class AtkBridge final : public Bridge {
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
       ++tail;
     while (tail > 0 && IsContinuation(before[before.size() - tail])) --tail;
-    const gint at = gint(g_utf8_strlen(before.data(), gssize(head)));
+    const auto characters = [](const std::string& s) {
+      return gint(g_utf8_strlen(s.data(), gssize(s.size())));
+    };
+    const gint at = characters(before.substr(0, head));
     const std::string removed = before.substr(head, before.size() - head - tail);
     const std::string inserted = after.substr(head, after.size() - head - tail);
     if (!removed.empty())
-      g_signal_emit_by_name(object, "text-remove", at, gint(g_utf8_strlen(removed.data(), gssize(removed.size()))),
-                            removed.c_str());
+      g_signal_emit_by_name(object, "text-remove", at, characters(removed), removed.c_str());
     if (!inserted.empty())
-      g_signal_emit_by_name(object, "text-insert", at, gint(g_utf8_strlen(inserted.data(), gssize(inserted.size()))),
-                            inserted.c_str());
+      g_signal_emit_by_name(object, "text-insert", at, characters(inserted), inserted.c_str());
     if (now.caret != cache.told.caret) {
       cache.told.caret = now.caret;
       if (now.caret >= 0) g_signal_emit_by_name(object, "text-caret-moved", gint(now.caret));

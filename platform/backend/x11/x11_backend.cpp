@@ -375,7 +375,8 @@ class X11Backend final : public Backend {
         event.pos = Where(e.xkey.x, e.xkey.y);
         event.screen = Where(e.xkey.x_root, e.xkey.y_root);
         event.key.keysym = std::uint32_t(typed);
-        if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed)) event.key.name = name;
+        if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed))
+          event.key.name = name;
         event.key.code = std::uint16_t(e.xkey.keycode);
         event.key.state = e.xkey.state;
         event.key.time = std::uint32_t(e.xkey.time);

@@ -99,7 +99,7 @@ a11y::Description TLabel::Describe() {
   d.role = a11y::Role::Label;
   d.name = d.text = ReadableText(caption_, show_accel_char_);
   // Named only while it is still there beside the label.
-  if (FocusControl && Parent() && std::ranges::find(Parent()->Controls(), FocusControl) != Parent()->Controls().end())
+  if (FocusControl && Parent() && std::ranges::count(Parent()->Controls(), FocusControl) != 0)
     d.label_for = FocusControl;
   return d;
 }
