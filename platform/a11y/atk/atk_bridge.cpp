@@ -118,9 +118,10 @@ class AtkBridge final : public Bridge {
     // Nobody has asked about it yet; a window appearing is news anyway.
     if (!known && change != Change::Shown && change != Change::Focused) return;
     AtkObject* object = Object(&node);
-    // Made just now, it was not showing before: its first showing is told
-    // as every later one is.
-    if (!known && change == Change::Shown) CacheOf(object).told.states &= ~(kShowing | kActive);
+    // A window that appears was not showing before, even when it was asked
+    // about first or made just now: its first showing is told as every
+    // later one is.
+    if (change == Change::Shown) CacheOf(object).told.states &= ~(kShowing | kActive);
     switch (change) {
       case Change::Name:
         AnnounceNames(object);
