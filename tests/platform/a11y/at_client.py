@@ -11,6 +11,8 @@ buses the tests put in the place of a desktop's.
   at_client.py keys SECS TAKEN [KEY...]  the keys the registry offers a reader's
                                          listener meanwhile, "press|NAME"; it takes
                                          those named in TAKEN ("Escape,Down")
+  at_client.py keys-stall SECS            a reader's key listener that takes SECS to
+                                         answer each key
   at_client.py relations ROLE NAME       "relation|role|name" of the first ROLE named NAME
   at_client.py fake-status ADDRESS       org.a11y.Bus saying assistive technology
                                          listens on the bus at ADDRESS
@@ -136,6 +138,15 @@ def press(keys):
         GLib.timeout_add(700 + 500 * i, lambda c=command: subprocess.call(c) and False)
 
 
+def listen_to_keys(heard):
+    import pyatspi
+    pyatspi.Registry.registerKeystrokeListener(
+        heard, mask=list(pyatspi.allModifiers()),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+        synchronous=True, preemptive=True)
+    print("listening", file=sys.stderr, flush=True)
+
+
 def keys(seconds, taken, presses):
     import pyatspi
     from gi.repository import GLib
@@ -146,13 +157,21 @@ def keys(seconds, taken, presses):
         print("%s|%s" % (kind, event.event_string), flush=True)
         return event.event_string in taken
 
-    pyatspi.Registry.registerKeystrokeListener(
-        heard, mask=list(pyatspi.allModifiers()),
-        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
-        synchronous=True, preemptive=True)
-    print("listening", file=sys.stderr, flush=True)
+    listen_to_keys(heard)
     press(presses)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    return 0
+
+
+def keys_stall(seconds):
+    import pyatspi
+
+    def heard(event):
+        time.sleep(seconds)
+        return False
+
+    listen_to_keys(heard)
     pyatspi.Registry.start()
     return 0
 
@@ -224,6 +243,8 @@ def main(argv):
         return listen(float(argv[2]), argv[3:])
     if command == "keys":
         return keys(float(argv[2]), argv[3], argv[4:])
+    if command == "keys-stall":
+        return keys_stall(float(argv[2]))
     if command == "relations":
         return relations(argv[2], argv[3])
     if command == "fake-status":

@@ -88,6 +88,23 @@ xdotool key Escape
 check "Escape closes it once nobody takes it" wait_until "$patience" window_gone "Tolvenar v1.0"
 wait "$pid" || true
 
+# --- A reader that never answers holds a key only as long as the bridge waits for it.
+/usr/bin/python3 "$here/at_client.py" keys-stall 3 >/dev/null 2>"$work/stalling" &
+stalling=$!
+pids+=("$stalling")
+wait_until "$patience" test -s "$work/stalling" || true
+start_program stalled '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+client wait present 5 || true
+started=$(date +%s%3N)
+xdotool key Escape
+wait "$pid" || true
+took=$(($(date +%s%3N) - started))
+check "Escape, offered to a reader that never answers, still closes the window ($took ms)" \
+  test "$took" -lt 1500
+kill "$stalling"
+wait "$stalling" || true
+
 # --- Started to configure, the dialog is told as activated, then its focused time field.
 client listen 5 >"$work/config.events" 2>"$work/listening-config" &
 listener=$!
