@@ -358,6 +358,12 @@ class X11Backend final : public Backend, public ScreenReader {
         else
           keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
+        event.key.keysym = std::uint32_t(typed);
+        if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed))
+          event.key.name = name;
+        event.key.code = std::uint16_t(e.xkey.keycode);
+        event.key.state = e.xkey.state;
+        event.key.time = std::uint32_t(e.xkey.time);
         return event;
       }
       case ButtonPress:
