@@ -87,7 +87,99 @@ dialog_rounds() {
   wait "$pid" || true
 }
 
+# A user font configuration of its own for one start: $work/$1/config.
+user_fonts_conf() {  # user_fonts_conf FOLDER BODY
+  mkdir -p "$work/$1/config/fontconfig"
+  printf '<?xml version="1.0"?>\n<fontconfig>%s</fontconfig>\n' "$2" \
+    >"$work/$1/config/fontconfig/fonts.conf"
+}
+# Runs the copy in FOLDER with its own font configuration and no font
+# caches (a mount namespace where the system's cache folder is empty), so
+# that every font is read afresh, as from a cold disk; the status goes to
+# $work/FOLDER.status, the peak memory (KiB) to $work/FOLDER.memory.
+start_with_own_fonts() {  # start_with_own_fonts FOLDER
+  (status=0
+   XDG_CONFIG_HOME="$work/$1/config" XDG_CACHE_HOME="$work/$1/cache" PATH="$work/bin:$PATH" \
+     /usr/bin/time -q -f %M -o "$work/$1.memory" unshare -rm sh -c \
+     'mount -t tmpfs none /var/cache/fontconfig && exec "$0"' "$work/$1/tolven" \
+     2>"$work/$1/stderr" || status=$?
+   echo "$status" >"$work/$1.status") &
+}
+
+# --- A font set-up made slow, a user configuration of 400 font folders
+# read without caches: the window shows for its whole display time, counted
+# from its showing, and the quotation after it is stored as at any start.
+slow_fonts() {
+  if ! unshare -rm true 2>/dev/null; then
+    echo "skipped: a slow font set-up (this machine allows no user namespaces)"
+    return
+  fi
+  install_copy slow
+  set_display_time slow 3
+  python3 - "$work/slow/fonts" "$(fc-match -f '%{file}' 'DejaVu Sans')" <<'MAKE'
+import os, sys
+root, font = sys.argv[1], sys.argv[2]
+for folder in range(400):
+    os.makedirs(f"{root}/{folder}")
+    for copy in range(30):
+        os.symlink(font, f"{root}/{folder}/{copy}.ttf")
+MAKE
+  user_fonts_conf slow "$(for folder in $(seq 0 399); do echo "<dir>$work/slow/fonts/$folder</dir>"; done)"
+  start_server
+  local started shown gone
+  started=$(now)
+  start_with_own_fonts slow
+  wait_until 30 window_shown "Tolvenar v1.0" || { check "slow fonts: the window appears" false; return; }
+  shown=$(now)
+  wait_until 30 window_gone "Tolvenar v1.0" || true
+  gone=$(now)
+  wait_until "$patience" test -s "$work/slow.status" || true
+  check "slow fonts: the set-up took a while ($(((shown - started) / 1000)) ms)" \
+    test $((shown - started)) -ge 500000
+  check "slow fonts: the window showed for its whole 3 s ($(((gone - shown) / 1000)) ms)" \
+    test $((gone - shown)) -ge 2950000 -a $((gone - shown)) -lt 3600000
+  check "slow fonts: status 0" test "$(cat "$work/slow.status")" = 0
+  check "slow fonts: the next quotation stored" grep -qx "r=2" "$work/slow/tolvenar.dat"
+}
+
+# --- Font set-ups that never end: an include of /dev/zero (reads without
+# end, and takes memory), a named pipe as fonts.conf (waits without end).
+# One line on stderr and status 1 within the deadline; the memory stays
+# bounded; the data file as a start leaves it, with nothing left beside it.
+hanging_fonts() {  # hanging_fonts FOLDER SECONDS
+  local label=$1 most=$2 started took
+  start_server
+  started=$(now)
+  start_with_own_fonts "$label"
+  wait_until 30 test -s "$work/$label.status" || true
+  took=$((($(now) - started) / 1000))
+  check "$label: ended within ${most} s ($took ms)" test "$took" -lt $((most * 1000))
+  check "$label: status 1" test "$(cat "$work/$label.status")" = 1
+  check "$label: one line says why ($(head -c 120 "$work/$label/stderr"))" \
+    test "$(wc -l <"$work/$label/stderr")" -eq 1 -a "$(grep -c '^tolven: .*font' "$work/$label/stderr")" -eq 1
+  check "$label: peak memory under 400 MiB ($(cat "$work/$label.memory") KiB)" \
+    test "$(cat "$work/$label.memory")" -lt $((400 * 1024))
+  check "$label: the next quotation stored, as by any start" grep -qx "r=2" "$work/$label/tolvenar.dat"
+  check "$label: no file left beside the data file" \
+    test -z "$(find "$work/$label" -maxdepth 1 -name '.tolvenar*')"
+}
+hanging_font_set_ups() {
+  if ! unshare -rm true 2>/dev/null; then
+    echo "skipped: font set-ups that never end (this machine allows no user namespaces)"
+    return
+  fi
+  install_copy zero
+  user_fonts_conf zero "<include>/dev/zero</include>"
+  hanging_fonts zero 11
+  install_copy fifo
+  mkdir -p "$work/fifo/config/fontconfig"
+  mkfifo "$work/fifo/config/fontconfig/fonts.conf"
+  hanging_fonts fifo 11
+}
+
 late_manager
 self_raising_rival
 dialog_rounds
+slow_fonts
+hanging_font_set_ups
 finish
