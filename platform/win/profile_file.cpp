@@ -261,8 +261,14 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
   if (!edit) return Update::kUnchanged;
 
   if (file.ok()) {
-    if (std::optional<rtl::Result<Update>> result = WriteInPlace(*target, file.get(), st, *edit))
+    if (std::optional<rtl::Result<Update>> result = WriteInPlace(*target, file.get(), st, *edit)) {
+      // A killed writer's temporary file goes with the next write, also one
+      // that needs none of its own. Only a writer under the lock uses its
+      // name, so whatever holds it now is left over.
+      if (*result && **result == Update::kWritten)
+        ::unlinkat(folder, SideName(target->name, ".new").c_str(), 0);
       return std::move(*result);
+    }
   }
 
   TempFile temp(folder, target->name);
