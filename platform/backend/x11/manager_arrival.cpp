@@ -1,5 +1,7 @@
 #include "platform/backend/x11/manager_arrival.h"
 
+#include "platform/backend/x11/manager_messages.h"
+
 namespace backend::x11 {
 
 bool ArrivalOfManager(const XEvent& e, const Atoms& atoms) {
@@ -11,15 +13,8 @@ bool ArrivalOfManager(const XEvent& e, const Atoms& atoms) {
 }
 
 void AskToActivate(Display* display, const Atoms& atoms, Window window) {
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window;
-  request.xclient.message_type = atoms[kNetActiveWindow];
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = 1;  // from an application
-  request.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  SendToWindowManager(display, window, atoms[kNetActiveWindow],
+                      {kSourceApplication, CurrentTime, 0, 0, 0});
 }
 
 }  // namespace backend::x11
