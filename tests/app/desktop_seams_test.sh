@@ -24,10 +24,15 @@ late_manager() {
   sleep 0.3
   openbox >/dev/null 2>&1 &
   pids+=($!)
-  local window
+  local window started=$(now)
   window=$(wait_for_window "Tolvenar v1.0") || { check "late manager: the window appears" false; return; }
-  sleep 2
-  check "late manager: the window has the keyboard 2 s later" has_focus "$window"
+  # The manager has taken the window on once it has said what frame it drew.
+  managed() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+  check "late manager: takes the window on" wait_until "$patience" managed
+  wait_until "$patience" has_focus "$window" || true
+  check "late manager: the window has the keyboard once the manager runs ($((($(now) - started) / 1000)) ms after its start)" \
+    has_focus "$window"
+  check "late manager: and keeps it" holds_for 1 has_focus "$window"
   xdotool key F1
   check "late manager: F1 reaches the viewer" wait_until "$patience" test -s "$work/calls"
   xdotool key Escape
