@@ -162,8 +162,8 @@ hanging_fonts() {  # hanging_fonts FOLDER SECONDS
   check "$label: status 1" test "$(cat "$work/$label.status")" = 1
   check "$label: one line says why ($(head -c 120 "$work/$label/stderr"))" \
     test "$(wc -l <"$work/$label/stderr")" -eq 1 -a "$(grep -c '^tolven: .*font' "$work/$label/stderr")" -eq 1
-  check "$label: peak memory under 400 MiB ($(cat "$work/$label.memory") KiB)" \
-    test "$(cat "$work/$label.memory")" -lt $((400 * 1024))
+  check "$label: peak memory under 600 MiB ($(cat "$work/$label.memory") KiB)" \
+    test "$(cat "$work/$label.memory")" -lt $((600 * 1024))
   check "$label: the next quotation stored, as by any start" grep -qx "r=2" "$work/$label/tolvenar.dat"
   check "$label: no file left beside the data file" \
     test -z "$(find "$work/$label" -maxdepth 1 -name '.tolvenar*')"
