@@ -101,10 +101,13 @@ user_fonts_conf() {  # user_fonts_conf FOLDER BODY
 # Runs the copy in FOLDER with its own font configuration and no font
 # caches (a mount namespace where the system's cache folder is empty), so
 # that every font is read afresh, as from a cold disk; the status goes to
-# $work/FOLDER.status, the peak memory (KiB) to $work/FOLDER.memory.
+# $work/FOLDER.status, the peak memory (KiB) to $work/FOLDER.memory. Under
+# AddressSanitizer freed memory stays resident for a while (its
+# quarantine), which the program's memory ceiling would count as the font
+# set-up's: it is kept small here.
 start_with_own_fonts() {  # start_with_own_fonts FOLDER
   (status=0
-   XDG_CONFIG_HOME="$work/$1/config" XDG_CACHE_HOME="$work/$1/cache" PATH="$work/bin:$PATH" \
+   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8" XDG_CONFIG_HOME="$work/$1/config" XDG_CACHE_HOME="$work/$1/cache" PATH="$work/bin:$PATH" \
      /usr/bin/time -q -f %M -o "$work/$1.memory" unshare -rm sh -c \
      'mount -t tmpfs none /var/cache/fontconfig && exec "$0"' "$work/$1/tolven" \
      2>"$work/$1/stderr" || status=$?
@@ -162,8 +165,18 @@ hanging_fonts() {  # hanging_fonts FOLDER SECONDS
   check "$label: status 1" test "$(cat "$work/$label.status")" = 1
   check "$label: one line says why ($(head -c 120 "$work/$label/stderr"))" \
     test "$(wc -l <"$work/$label/stderr")" -eq 1 -a "$(grep -c '^tolven: .*font' "$work/$label/stderr")" -eq 1
-  check "$label: peak memory under 600 MiB ($(cat "$work/$label.memory") KiB)" \
-    test "$(cat "$work/$label.memory")" -lt $((600 * 1024))
+  # Bounded: within the program's ceiling of a start whose set-up ends (the
+  # slow one above, of the same build). ThreadSanitizer's shadow memory
+  # multiplies each step of the growth, so there the peak says nothing of
+  # the program's own bound.
+  local usual
+  usual=$(cat "$work/slow.memory")
+  if grep -qa __tsan_init "$program"; then
+    echo "skipped: $label: the peak memory under ThreadSanitizer ($(cat "$work/$label.memory") KiB)"
+  else
+    check "$label: peak memory at most 300 MiB over a start that ends ($(cat "$work/$label.memory") KiB, $usual KiB)" \
+      test "$(cat "$work/$label.memory")" -lt $((usual + 300 * 1024))
+  fi
   check "$label: the next quotation stored, as by any start" grep -qx "r=2" "$work/$label/tolvenar.dat"
   check "$label: no file left beside the data file" \
     test -z "$(find "$work/$label" -maxdepth 1 -name '.tolvenar*')"
@@ -175,11 +188,11 @@ hanging_font_set_ups() {
   fi
   install_copy zero
   user_fonts_conf zero "<include>/dev/zero</include>"
-  hanging_fonts zero 11
+  hanging_fonts zero 12
   install_copy fifo
   mkdir -p "$work/fifo/config/fontconfig"
   mkfifo "$work/fifo/config/fontconfig/fonts.conf"
-  hanging_fonts fifo 11
+  hanging_fonts fifo 12
 }
 
 late_manager

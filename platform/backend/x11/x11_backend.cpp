@@ -256,7 +256,7 @@ class X11Backend final : public Backend {
     for (pollfd& fd : also) fd.revents = 0;
     if (XPending(display_.get()) > 0) return;  // also sends what is queued
     if (!stacking_suspects_.empty())  // a raise held back by the pacer
-      timeout = std::min(timeout, std::max(raises_.NextAllowed() - Now(), std::chrono::milliseconds{0}));
+      timeout = std::min(timeout, std::max(raises_.NextAllowed() - Now(), decltype(timeout){0}));
     std::vector<pollfd> fds(also.begin(), also.end());
     fds.push_back({ConnectionNumber(display_.get()), POLLIN, 0});
     poll(fds.data(), fds.size(),
