@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/win/directories.h"
@@ -49,3 +51,10 @@ void PrintUsage(std::FILE* to, bool with_data_file) {
 }
 
 void PrintVersion(std::FILE* to) { std::fputs("tolven (Tolvenar) " TOLVEN_VERSION "\n", to); }
+
+int FinishOutput(std::FILE* to) {
+  if (std::fflush(to) == 0 && !std::ferror(to)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "tolven: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}

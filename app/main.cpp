@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   switch (action) {
     case StartAction::kHelp:
       PrintUsage(stdout, true);
-      return 0;
+      return FinishOutput(stdout);
     case StartAction::kVersion:
       PrintVersion(stdout);
-      return 0;
+      return FinishOutput(stdout);
     case StartAction::kUsageError:
       PrintUsage(stderr, false);
       return 2;

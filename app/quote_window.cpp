@@ -101,6 +101,8 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  if (FaceCycling != 1 && ColorCycling != 1) return;
+  const win::profile::WriteLock one_save = IniEditor1->Lock();  // one wait at most
   if (FaceCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFace, FaceIndex);
   if (ColorCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);
 }

@@ -221,6 +221,7 @@ void TApplication::PrepareFirstPaint(const TForm& form) {
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
+  for (TTimer* timer : timers_) timer->Restart();
   HandleMessagesUntil([] { return false; });
 }
 

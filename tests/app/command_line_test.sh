@@ -57,6 +57,29 @@ check "installed: and makes no folder" test ! -e "$work/home/data"
 check "installed: without XDG_DATA_HOME, ~/.local/share" grep -q "^Data file: $work/home/.local/share/tolvenar/tolvenar.dat$" \
   <(env -u XDG_DATA_HOME HOME="$work/home" "$work/prefix/bin/tolven" --help)
 
+# An installed prefix whose share/tolvenar/ lacks the sample is still an
+# installed program's (also for root, who may write in bin/).
+rm "$work/prefix/share/tolvenar/tolvenar.dat"
+check "installed without its sample: --help names the user's data file" \
+  grep -q "^Data file: $work/home/data/tolvenar/tolvenar.dat$" \
+  <(XDG_DATA_HOME="$work/home/data" "$work/prefix/bin/tolven" --help)
+
+# Output that cannot be written (a full disk, a closed stdout): status 1 and
+# one line on stderr, as the GNU tools do.
+for option in --help --version; do
+  for output in full closed; do
+    got=0
+    if [ $output = full ]; then
+      "$work/copy/tolven" $option >/dev/full 2>"$work/err" || got=$?
+    else
+      "$work/copy/tolven" $option >&- 2>"$work/err" || got=$?
+    fi
+    check "$option to a $output stdout: status 1 (got $got)" test "$got" -eq 1
+    check "$option to a $output stdout: one line on stderr ($(head -c 80 "$work/err"))" \
+      test "$(wc -l <"$work/err")" -eq 1 -a "$(grep -c '^tolven: ' "$work/err")" -eq 1
+  done
+done
+
 # A copy in a folder the user may not write, without a data file there: the
 # user's own folder too. (Root may write anywhere; this needs another user.)
 if [ "$(id -u)" -eq 0 ]; then

@@ -15,6 +15,7 @@
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
 #include "platform/backend/fonts/font_face.h"
+#include "platform/backend/fonts/set_up_deadline.h"
 #include "platform/rtl/result.h"
 
 namespace backend::fonts {
@@ -140,6 +141,7 @@ class Registry {
 
   const FontConfiguration& Configuration() {
     if (loading_.valid()) {
+      deadline_.Await(loading_);
       Libraries loaded = loading_.get();
       configuration_ = std::move(loaded.configuration);
       library_ = std::move(loaded.freetype);
@@ -153,6 +155,7 @@ class Registry {
   };
 
   bool told_missing_ = false;
+  SetUpDeadline deadline_;  // from before the loading starts
   std::future<Libraries> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;
