@@ -159,9 +159,11 @@ void TAccessibility::Painted() {
   query_ = a11y::StatusQuery::Start(Application->Display().Now());
 }
 
-void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout) {
+void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+                          std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
-  std::vector<pollfd> fds;
+  std::vector<pollfd> fds = std::move(also);
+  const std::size_t query_at = fds.size();
   if (query_) {
     fds.push_back({query_->Fd(), query_->Events(), 0});
     timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
@@ -177,7 +179,7 @@ void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds t
   }
   display.WaitForEventOr(timeout, fds);
   if (bridge_) bridge_->Dispatch(fds.data() + (fds.size() - std::size_t(bridge_fds)), bridge_fds);
-  if (query_ && query_->Advance(fds[0].revents, display.Now())) {
+  if (query_ && query_->Advance(fds[query_at].revents, display.Now())) {
     const std::string address = query_->BusAddress();
     query_.reset();
     Settle(address);
