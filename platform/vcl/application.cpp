@@ -14,7 +14,7 @@
 #include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/help.h"
-#include "platform/win/translation.h"
+#include "platform/rtl/translation.h"
 
 namespace vcl {
 
@@ -326,12 +326,12 @@ void TApplication::HelpContext(int context) {
 }
 
 void TApplication::TellHelpFailed(const rtl::Error& why) {
-  using win::Translated;
+  using rtl::Translated;
   std::fprintf(stderr, "tolven: %s\n",
-               win::Printf(Translated("the help cannot be shown: %s"), why.text.c_str()).c_str());
+               rtl::Printf(Translated("the help cannot be shown: %s"), why.text.c_str()).c_str());
   if (!notice_) notice_ = new TNoticeWindow(this);
   notice_->ShowNotice(Translated("Help"),
-                      win::Printf(Translated("The help cannot be shown: %s.\n\n"
+                      rtl::Printf(Translated("The help cannot be shown: %s.\n\n"
                                              "A key or a click closes this message."),
                                   why.text.c_str()));
 }

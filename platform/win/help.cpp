@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/win/directories.h"
-#include "platform/win/translation.h"
+#include "platform/rtl/translation.h"
 
 extern char** environ;
 
@@ -36,11 +36,11 @@ std::optional<rtl::Error> FailureOf(int status) {
     if (code == 0) return std::nullopt;
     // xdg-open's own code for "no program for this kind of file".
     if (code == 3)
-      return rtl::Error{Printf(Translated("no web browser was found (%s ended with status %d)"),
+      return rtl::Error{rtl::Printf(rtl::Translated("no web browser was found (%s ended with status %d)"),
                                kViewer, code)};
-    return rtl::Error{Printf(Translated("%s ended with status %d"), kViewer, code)};
+    return rtl::Error{rtl::Printf(rtl::Translated("%s ended with status %d"), kViewer, code)};
   }
-  return rtl::Error{Printf(Translated("%s was stopped by signal %d"), kViewer, WTERMSIG(status))};
+  return rtl::Error{rtl::Printf(rtl::Translated("%s was stopped by signal %d"), kViewer, WTERMSIG(status))};
 }
 
 // Viewers that failed, passed from their reaping threads to the program's.
@@ -91,8 +91,8 @@ rtl::Result<> StartDetached(const std::string& argument) {
   pid_t viewer = 0;
   if (const int error = ::posix_spawnp(&viewer, kViewer, nullptr, nullptr, argv, environ)) {
     if (error == ENOENT)
-      return rtl::Error{Printf(Translated("%s is not installed (package %s)"), kViewer, "xdg-utils")};
-    return rtl::Error{Printf(Translated("%s cannot be started: %s"), kViewer, std::strerror(error))};
+      return rtl::Error{rtl::Printf(rtl::Translated("%s is not installed (package %s)"), kViewer, "xdg-utils")};
+    return rtl::Error{rtl::Printf(rtl::Translated("%s cannot be started: %s"), kViewer, std::strerror(error))};
   }
   std::thread([viewer, &failed] {
     int status = 0;
@@ -119,7 +119,7 @@ std::optional<std::string> InstalledHelpPage(std::string_view help_file, std::ui
   const std::string page = PageName(help_file, topic);
   if (page.empty()) return std::nullopt;
   std::vector<std::string> places;
-  for (const std::string& language : UserLanguages()) places.push_back(language + "/" + page);
+  for (const std::string& language : rtl::UserLanguages()) places.push_back(language + "/" + page);
   places.push_back(page);  // English, the one every install has
   for (const std::string& folder : {Folder(GetModuleFileName()), InstalledDataFolder()})
     for (const std::string& place : places) {
@@ -148,7 +148,7 @@ std::string HelpAddress(std::string_view page) {
 rtl::Result<> OpenHelp(std::string_view help_file, std::uint32_t topic) {
   const std::optional<std::string> page = InstalledHelpPage(help_file, topic);
   if (!page)
-    return rtl::Error{Printf(Translated("its page %s is not installed"),
+    return rtl::Error{rtl::Printf(rtl::Translated("its page %s is not installed"),
                              PageName(help_file, topic).c_str())};
   return StartDetached(HelpAddress(*page));
 }

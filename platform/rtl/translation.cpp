@@ -1,7 +1,6 @@
-#include "platform/win/translation.h"
+#include "platform/rtl/translation.h"
 
 #include <libintl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -10,24 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/directories.h"
-
-namespace win {
+namespace rtl {
 namespace {
 
 constexpr char kDomain[] = "tolvenar";
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string CatalogueFolder() {
-  const std::string program = GetModuleFileName();
-  const std::string beside = program.substr(0, program.rfind('/') + 1);
-  if (IsFolder(beside + "locale")) return beside + "locale";
-  return beside + TOLVEN_LOCALE_FROM_BIN;
-}
 
 // "de_AT.UTF-8@euro" as "de_AT", then "de".
 void AddLanguage(std::string name, std::vector<std::string>& out) {
@@ -39,9 +24,9 @@ void AddLanguage(std::string name, std::vector<std::string>& out) {
 
 }  // namespace
 
-void StartTranslation() {
+void StartTranslation(const std::string& catalogue_folder) {
   if (!std::setlocale(LC_MESSAGES, "")) return;  // a locale the system lacks: English
-  ::bindtextdomain(kDomain, CatalogueFolder().c_str());
+  ::bindtextdomain(kDomain, catalogue_folder.c_str());
   ::bind_textdomain_codeset(kDomain, "UTF-8");
 }
 
@@ -83,4 +68,4 @@ std::string Printf(const char* pattern, ...) {
   return text;
 }
 
-}  // namespace win
+}  // namespace rtl
