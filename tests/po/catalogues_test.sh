@@ -6,14 +6,7 @@
 #   catalogues_test.sh SOURCE_DIR DESKTOP_ENTRY METAINFO
 set -euo pipefail
 source_dir=$1 entry=$2 metainfo=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../support/x_session.sh"  # $work, check and finish; no server
 
 "$source_dir/po/make_pot.sh" "$work/tolvenar.pot"
 check "the template has the forms' texts" grep -qx 'msgid "Cycle Color"' "$work/tolvenar.pot"
@@ -28,4 +21,4 @@ for language in $(grep -v '^#' "$source_dir/po/LINGUAS"); do
 done
 check "the merged desktop entry is valid" desktop-file-validate "$entry"
 check "the merged metainfo is valid" appstreamcli validate --no-net --pedantic "$metainfo"
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish
