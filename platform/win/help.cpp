@@ -46,9 +46,10 @@ std::optional<rtl::Error> FailureOf(int status) {
 // Viewers that failed, passed from their reaping threads to the program's.
 class FailedViewers {
  public:
+  // Never destroyed: a reaping thread may still end as the program does.
   static FailedViewers& Instance() {
-    static FailedViewers failed;
-    return failed;
+    static FailedViewers* const failed = new FailedViewers;
+    return *failed;
   }
   int Descriptor() {
     const std::lock_guard hold(mutex_);
@@ -83,13 +84,22 @@ class FailedViewers {
 // Starts the viewer straight from this process (fork is not safe in a
 // program with threads), without a shell, and reaps it on a thread of its
 // own when it ends, so the program never waits for it and no zombie stays;
-// a failure it ends with is queued for the program to tell.
+// a failure it ends with is queued for the program to tell. It gets no
+// terminal: a text browser does not take over the one the program was
+// started from, and the program's stderr keeps to its own lines.
 rtl::Result<> StartDetached(const std::string& argument) {
   FailedViewers& failed = FailedViewers::Instance();
   if (!failed.Open()) return rtl::ErrnoError(kViewer);
   char* argv[] = {const_cast<char*>(kViewer), const_cast<char*>(argument.c_str()), nullptr};
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
   pid_t viewer = 0;
-  if (const int error = ::posix_spawnp(&viewer, kViewer, nullptr, nullptr, argv, environ)) {
+  const int error = ::posix_spawnp(&viewer, kViewer, &quiet, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
+  if (error) {
     if (error == ENOENT)
       return rtl::Error{rtl::Printf(rtl::Translated("%s is not installed (package %s)"), kViewer, "xdg-utils")};
     return rtl::Error{rtl::Printf(rtl::Translated("%s cannot be started: %s"), kViewer, std::strerror(error))};

@@ -8,9 +8,11 @@ program=$1 help_pages=$2 sample=$3
 
 source "$(dirname "$0")/../support/x_session.sh"
 
-# A viewer as xdg-open is where no browser is installed.
+# A viewer as xdg-open is where no browser is installed: it says so itself,
+# which stays out of the program's stderr.
 mkdir -p "$work/nobrowser"
-printf '#!/bin/sh\nexit 3\n' >"$work/nobrowser/xdg-open"
+printf '#!/bin/sh\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' \
+  >"$work/nobrowser/xdg-open"
 chmod +x "$work/nobrowser/xdg-open"
 
 tell_failure() {  # tell_failure LABEL
