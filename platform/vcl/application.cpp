@@ -13,8 +13,8 @@
 #include "platform/vcl/hooks.h"
 #include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"
-#include "platform/win/help.h"
 #include "platform/rtl/translation.h"
+#include "platform/win/help.h"
 
 namespace vcl {
 

@@ -131,6 +131,29 @@ TEST_P(HelpFailureTest, IsToldWhileTheQuotationClosesOnTime) {
   EXPECT_EQ(said, "tolven: the help cannot be shown: " + GetParam().reason + "\n");
 }
 
+// From the configuration dialog, the notice gives the focus back to the
+// dialog, which is modal, not to the quote window beneath it.
+TEST_F(QuoteWindowTest, ANoticeFromTheDialogGivesTheFocusBackToIt) {
+  FakeViewer no_viewer(std::nullopt);
+  backend::WindowId focus_after = 0, dialog = 0;
+  screen.At(std::chrono::milliseconds{100}, [&] { screen.PressKey(vk::kMultiply, backend::kCtrl); });
+  screen.At(std::chrono::milliseconds{200}, [&] { screen.PressKey(vk::kF1); });
+  screen.At(std::chrono::milliseconds{300}, [&] {
+    EXPECT_EQ(screen.FocusedWindow(), NoticeId(screen));
+    screen.PressKey(vk::kSpace);
+  });
+  screen.At(std::chrono::milliseconds{400}, [&] {
+    focus_after = screen.FocusedWindow();
+    dialog = DialogId();
+    screen.RequestClose(dialog);
+  });
+  ::testing::internal::CaptureStderr();
+  Run();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(dialog, 0u);
+  EXPECT_EQ(focus_after, dialog);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Viewers, HelpFailureTest,
     ::testing::Values(

@@ -54,6 +54,15 @@ void TNoticeWindow::ShowNotice(std::string caption, std::string text) {
   Show();
 }
 
+backend::WindowOptions TNoticeWindow::Options() {
+  backend::WindowOptions options = TForm::Options();
+  for (TComponent* component : Application->Components())
+    if (auto* form = dynamic_cast<TForm*>(component);
+        form && form != this && form->Showing() && form->Enabled())
+      options.transient_for = form->Handle();
+  return options;
+}
+
 void TNoticeWindow::WndProc(TMsg& message) {
   const bool key = message.message == WM_KEYDOWN && !(message.lParam & kKeyWasDown);
   if (key || IsButtonPress(message.message)) {

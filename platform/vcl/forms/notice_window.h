@@ -28,6 +28,11 @@ class TNoticeWindow : public TForm {
   void WndProc(TMsg& message) override;
   a11y::Description Describe() override;
 
+ protected:
+  // The focus goes back to the form the user was in: a modal dialog, if one
+  // is open, else the main form.
+  backend::WindowOptions Options() override;
+
  private:
   TLabel* label_;
   TTimer* timer_;
