@@ -162,12 +162,12 @@ void TAccessibility::Painted() {
 void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
                           std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
-  std::vector<pollfd> fds = std::move(also);
-  const std::size_t query_at = fds.size();
+  std::vector<pollfd> fds;
   if (query_) {
     fds.push_back({query_->Fd(), query_->Events(), 0});
     timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
   }
+  fds.insert(fds.end(), also.begin(), also.end());  // between the question's and the bridge's
   int bridge_fds = 0;
   if (bridge_) {
     const std::size_t at = fds.size();
@@ -179,7 +179,7 @@ void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds t
   }
   display.WaitForEventOr(timeout, fds);
   if (bridge_) bridge_->Dispatch(fds.data() + (fds.size() - std::size_t(bridge_fds)), bridge_fds);
-  if (query_ && query_->Advance(fds[query_at].revents, display.Now())) {
+  if (query_ && query_->Advance(fds[0].revents, display.Now())) {
     const std::string address = query_->BusAddress();
     query_.reset();
     Settle(address);

@@ -11,7 +11,9 @@ source "$(dirname "$0")/../support/x_session.sh"
 # A viewer as xdg-open is where no browser is installed: it says so itself,
 # which stays out of the program's stderr.
 mkdir -p "$work/nobrowser"
-printf '#!/bin/sh\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' \
+# It takes a second, as a viewer looking for a browser may, so that its end
+# comes after the program's start has settled.
+printf '#!/bin/sh\nsleep 1\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' \
   >"$work/nobrowser/xdg-open"
 chmod +x "$work/nobrowser/xdg-open"
 
@@ -23,8 +25,15 @@ tell_failure() {  # tell_failure LABEL
    date +%s%3N >"$work/$label.ended") &
   window=$(wait_for_window "Tolvenar v1.0") || { check "$label: the window appears" false; return; }
   wait_until "$patience" has_focus "$window" || true
+  # The viewer's end wakes the program, which would otherwise sleep until
+  # its countdown's end, seconds later.
+  local pressed
+  pressed=$(date +%s%3N)
   xdotool key F1
   notice=$(wait_for_window "Help") || { check "$label: a notice appears" false; return; }
+  local told=$(($(date +%s%3N) - pressed))
+  check "$label: the notice appears as the viewer ends ($told ms after F1)" \
+    test "$told" -ge 1000 -a "$told" -lt 2500
   check "$label: the notice stands below the quote window" \
     test "$(window_geometry "$notice" | cut -d' ' -f2)" -gt 466
   check "$label: one line on stderr says why ($(cat "$work/$label.stderr"))" \

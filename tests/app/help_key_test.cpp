@@ -115,6 +115,7 @@ TEST_P(HelpFailureTest, IsToldWhileTheQuotationClosesOnTime) {
     EXPECT_EQ(screen.FocusedWindow(), notice);
     EXPECT_NE(vcl::Application->Notice()->Text().find(GetParam().reason), std::string::npos)
         << vcl::Application->Notice()->Text();
+    screen.PressKey(vk::kF1);  // the key that asked, perhaps held still: the notice stays
   });
   screen.At(std::chrono::milliseconds{5050}, [&] {
     quote_closed = !screen.IsVisible(QuoteWindowId());

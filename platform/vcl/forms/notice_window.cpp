@@ -64,7 +64,10 @@ backend::WindowOptions TNoticeWindow::Options() {
 }
 
 void TNoticeWindow::WndProc(TMsg& message) {
-  const bool key = message.message == WM_KEYDOWN && !(message.lParam & kKeyWasDown);
+  // F1, which asked for the help, may still be held as the notice takes the
+  // focus; its repeats are then no new key for this window.
+  const bool key = message.message == WM_KEYDOWN && !(message.lParam & kKeyWasDown) &&
+                   message.wParam != WPARAM(vk::kF1);
   if (key || IsButtonPress(message.message)) {
     Close();
     return;

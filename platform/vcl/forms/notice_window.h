@@ -1,10 +1,10 @@
 #pragma once
 // TNoticeWindow: a short message of the program's own, for something the
 // user should know and need not answer (the help that cannot be shown). A
-// small window above the others, just below the main form, that any key or
-// click closes, and that closes itself after kSeconds. Nothing waits for
-// it: the main form's countdown goes on, and the application runs on after
-// the main form has closed only while a notice still shows.
+// small window above the others, just below the main form, that a key (but
+// F1) or a click closes, and that closes itself after kSeconds. Nothing
+// waits for it: the main form's countdown goes on, and the application runs
+// on after the main form has closed only while a notice still shows.
 #include <string>
 
 #include "platform/vcl/forms/form.h"
