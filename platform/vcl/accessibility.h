@@ -25,6 +25,10 @@ class TApplication;
 class TControl;
 
 void AccessibleChanged(a11y::Node& node, a11y::Change change);
+// Offers a key event from the display to assistive technology before the
+// program acts on it; true when a listener took it (nobody does while no
+// bridge runs).
+bool KeyTakenByAssistiveTechnology(const backend::Event& event);
 // The application as assistive technology sees it, while a bridge runs.
 a11y::Node* AccessibleApplication();
 

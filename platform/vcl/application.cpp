@@ -263,11 +263,13 @@ void TApplication::HandleMessages() {
   while (!terminated_) {
     std::optional<backend::Event> event = display_.PollEvent();
     if (!event) break;
-    for (TMsg& message : MessagesOf(*event)) {
-      vcl::RunGetMessageHooks(message);
-      EndHintOnInput(message);
-      Dispatch(message);
-    }
+    // A screen reader hears each key first, and keeps its own commands.
+    if (!KeyTakenByAssistiveTechnology(*event))
+      for (TMsg& message : MessagesOf(*event)) {
+        vcl::RunGetMessageHooks(message);
+        EndHintOnInput(message);
+        Dispatch(message);
+      }
     // A display that is never quiet must not hold the timers up.
     FireDueTimers();
   }

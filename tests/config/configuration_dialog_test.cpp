@@ -296,6 +296,64 @@ TEST_F(DialogTest, TabAndSpaceWorkTheBoxesInTheirTabOrder) {
   EXPECT_NE(ReadData().find("t=21\n"), std::string::npos) << ReadData();
 }
 
+// Keyboard users without a mouse: after the boxes, Tab reaches the frame
+// preview and then the face picture, each marked while it has the focus;
+// Space or Enter clicks it. A mouse click on a picture leaves the focus where
+// it was.
+TEST_F(DialogTest, TabReachesThePicturesAfterTheBoxesAndSpaceOrEnterClicksThem) {
+  WriteData("[config]\nt=20\nf=1\nface=4\n");
+  // The mark's first dot, in the picture's top-left corner.
+  const auto marked = [&](int x, int y) { return DialogPixelAt(x, y) == 0; };
+  constexpr int kPreviewX = 3, kPreviewY = 3;
+  bool preview_marked_before = true, preview_marked = false, face_marked = true;
+  bool preview_marked_after = true, face_marked_focused = false;
+  std::vector<std::uint32_t> colours;
+  int face = 0;
+  At(100, [&] { OpenDialog(); });
+  At(150, [&] {
+    ClickDialog(kFacePickerX, kFacePickerY);  // face 5, the time field keeps the focus
+    screen.PressKey(vk::kUp);                 // t=21
+  });
+  At(200, [&] {
+    preview_marked_before = marked(kPreviewX, kPreviewY);
+    for (int i = 0; i < 3; ++i) screen.PressKey(vk::kTab);  // "Cycle", "Cycle Color", the preview
+  });
+  At(300, [&] {
+    preview_marked = marked(kPreviewX, kPreviewY);
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    screen.PressKey(vk::kSpace, 0, " ");
+  });
+  At(400, [&] {
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    screen.PressKey(vk::kReturn);
+  });
+  At(500, [&] {
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    face_marked = marked(kPickedFaceX, kPickedFaceY);
+    screen.PressKey(vk::kTab);  // the face picture
+  });
+  At(600, [&] {
+    face_marked_focused = marked(kPickedFaceX, kPickedFaceY);
+    preview_marked_after = marked(kPreviewX, kPreviewY);
+    screen.PressKey(vk::kSpace, 0, " ");  // face 6
+    screen.PressKey(vk::kTab);            // round to the time field
+    screen.PressKey(vk::kUp);             // t=22
+  });
+  At(700, [&] {
+    face = PickedFace();
+    CloseDialog();
+  });
+  Run();
+  EXPECT_FALSE(preview_marked_before);
+  EXPECT_TRUE(preview_marked);
+  EXPECT_EQ(colours, (std::vector<std::uint32_t>{kRed, kLime, kYellow}));
+  EXPECT_FALSE(face_marked);
+  EXPECT_TRUE(face_marked_focused);
+  EXPECT_FALSE(preview_marked_after);
+  EXPECT_EQ(face, 6);
+  EXPECT_EQ(ReadData(), "[config]\nt=22\nf=3\nface=6\nr=2\nccb=0\nccb2=0\n");
+}
+
 TEST_F(DialogTest, CyclingAndTheDialogTogether) {
   struct Case {
     const char* name;

@@ -375,6 +375,12 @@ class X11Backend final : public Backend {
           keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
         event.screen = Where(e.xkey.x_root, e.xkey.y_root);
+        event.key.keysym = std::uint32_t(typed);
+        if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed))
+          event.key.name = name;
+        event.key.code = std::uint16_t(e.xkey.keycode);
+        event.key.state = e.xkey.state;
+        event.key.time = std::uint32_t(e.xkey.time);
         return event;
       }
       case ButtonPress:
