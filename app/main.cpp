@@ -7,8 +7,11 @@
 #include "app/program.h"
 #include "platform/backend/backend.h"
 #include "platform/rtl/result.h"
+#include "platform/rtl/translation.h"
+#include "platform/win/directories.h"
 
 int main(int argc, char** argv) {
+  rtl::StartTranslation(win::CatalogueFolder());
   const StartAction action = ParseCommandLine(argc, argv);
   switch (action) {
     case StartAction::kHelp:

@@ -88,6 +88,14 @@ std::string InstalledDataFolder() {
   return std::filesystem::path(ExecutableFolder() + TOLVEN_DATA_FROM_BIN "/").lexically_normal();
 }
 
+std::string CatalogueFolder() {
+  struct stat st;
+  if (const std::string beside = ExecutableFolder() + "locale";
+      ::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return beside;
+  return std::filesystem::path(ExecutableFolder() + TOLVEN_LOCALE_FROM_BIN).lexically_normal();
+}
+
 std::string ApplicationFileFolder(std::string_view file_name) {
   const std::string beside = ExecutableFolder();
   const std::string name(file_name);

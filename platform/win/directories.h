@@ -39,4 +39,9 @@ bool AwaitsCopyOfSample(const std::string& path);
 // so that an unpacked package works wherever it lies. Ends in "/".
 std::string InstalledDataFolder();
 
+// Where the program's message catalogues are, found from the executable's
+// place as well: "locale" beside it (a copied install, the build tree),
+// else the installed program's share/locale/ beside bin/.
+std::string CatalogueFolder();
+
 }  // namespace win

@@ -46,6 +46,20 @@ quotes.dat|2||unexpected argument 'quotes\.dat'.*Usage: tolven
 --config|1||^tolven: .+
 ROWS
 
+# Without X, the line says what is missing in the session's own words: on
+# Wayland, XWayland.
+without_x() {  # without_x [VARIABLE=VALUE]: status 1 and one line, left in $work/err
+  local got=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "$@" "$work/copy/tolven" 2>"$work/err" || got=$?
+  [ "$got" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ]
+}
+for session in WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland; do
+  check "$session, no DISPLAY: one line naming XWayland" without_x "$session"
+  check "$session: ($(cat "$work/err"))" grep -q "^tolven: this Wayland session has no XWayland" "$work/err"
+done
+check "no session named, no DISPLAY: one line" without_x
+check "that DISPLAY is not set ($(cat "$work/err"))" grep -q "^tolven: DISPLAY is not set: no X server" "$work/err"
+
 # An installed program (a sample in share/tolvenar beside bin/) names the
 # user's own data file, and a look makes nothing.
 mkdir -p "$work/prefix/bin" "$work/prefix/share/tolvenar" "$work/home"

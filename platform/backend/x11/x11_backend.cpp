@@ -33,6 +33,7 @@
 #include "platform/backend/x11/window_setup.h"
 #include "platform/backend/x11/x_errors.h"
 #include "platform/backend/x11/xft_resources.h"
+#include "platform/rtl/translation.h"
 
 namespace backend::x11 {
 namespace {
@@ -525,16 +526,30 @@ Display* OpenDisplayQuietly(const char* name) {
   return display;
 }
 
+// Without DISPLAY, in words for the session the user is in: a Wayland
+// desktop shows X programs through XWayland, which is missing then.
+rtl::Error NoXServer() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  if ((wayland && *wayland) || (session && std::string_view(session) == "wayland"))
+    return {rtl::Translated(
+        "this Wayland session has no XWayland, which the program needs to show its window "
+        "(DISPLAY is not set): install XWayland (package xwayland) or turn it on in the "
+        "desktop's settings")};
+  return {rtl::Translated("DISPLAY is not set: no X server to show the window on")};
+}
+
 }  // namespace
 
 rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return rtl::Error{"DISPLAY is not set: no X server to show the window on"};
+  if (!name || !*name) return NoXServer();
   const ConnectionDeadline deadline(name);
   DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
-  if (!display) return rtl::Error{std::string("cannot open the X display \"") + name + "\""};
+  if (!display)
+    return rtl::Error{rtl::Printf(rtl::Translated("cannot open the X display \"%s\""), name)};
   if (!HasOurPixelLayout(display.get()))
-    return rtl::Error{"the X screen is not 24-bit true colour"};
+    return rtl::Error{rtl::Translated("the X screen is not 24-bit true colour")};
   InstallXErrorHandler();
   fonts::SetRenderingPreferences(XftPreferences(display.get()));
   // A held key repeats as presses without releases between them, as the
