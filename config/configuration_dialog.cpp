@@ -95,6 +95,8 @@ void Tconfig::CycleCB2Click(TObject*) {
 void Tconfig::FormClose(TObject*, TCloseAction&) {
   if (OutOfRange(TimerSpin->Value())) TimerSpin->SetValue(kCorrectedDisplayTime);
   TIniEditor& ini = *Form1->IniEditor1;
+  // The five settings are one save: one wait for the lock, not five.
+  const win::profile::WriteLock one_save = ini.Lock();
   ini.WriteInt(df::kConfig, df::kDisplayTime, TimerSpin->Value());
   FrameColorIndex = FrameColorNumber(frameshp->Pen->Color);
   ini.WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);

@@ -186,13 +186,15 @@ void TAccessibility::Painted() {
   query_ = a11y::StatusQuery::Start(Application->Display().Now());
 }
 
-void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout) {
+void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+                          std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
   std::vector<pollfd> fds;
   if (query_) {
     fds.push_back({query_->Fd(), query_->Events(), 0});
     timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
   }
+  fds.insert(fds.end(), also.begin(), also.end());  // between the question's and the bridge's
   int bridge_fds = 0;
   if (bridge_) {
     const std::size_t at = fds.size();

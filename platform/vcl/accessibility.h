@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/a11y/accessible.h"
 #include "platform/backend/backend.h"
@@ -51,8 +52,10 @@ class TAccessibility {
 
   // The application has painted: time to ask, once.
   void Painted();
-  // The event loop's wait, with the question's or the bridge's connections.
-  void Wait(backend::Backend& display, std::chrono::milliseconds timeout);
+  // The event loop's wait, with the question's or the bridge's connections
+  // and the caller's `also`.
+  void Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+            std::vector<pollfd> also);
 
  private:
   class Root;

@@ -24,6 +24,7 @@ class TAccessibility;
 class TControl;
 class TForm;
 class THintWindow;
+class TNoticeWindow;
 class TTimer;
 class TTopLevelWindow;
 
@@ -94,8 +95,12 @@ class TApplication : public TComponent {
   // Handles messages, waiting for them, until `done` or the end of the run.
   void HandleMessagesUntil(const std::function<bool()>& done);
 
-  // Opens the help file at a topic (HELP_CONTEXT).
+  // Opens the help file at a topic (HELP_CONTEXT). Where no page or viewer
+  // can show it, or the viewer ends in failure, says so on stderr and in a
+  // notice on the screen, which waits for nothing.
   void HelpContext(int context);
+  // The notice on the screen, once one has been needed.
+  TNoticeWindow* Notice() const { return notice_; }
 
   // After the first paint, asks whether assistive technology listens, and
   // if so shows it the application, named `name`, and its windows.
@@ -131,6 +136,7 @@ class TApplication : public TComponent {
   void ShowHintFor(TControl* control);
   // What an event tells of the pointer and of where a window went.
   void Follow(const backend::Event& event);
+  void TellHelpFailed(const rtl::Error& why);
   void EndHintOnInput(const TMsg& message);
   void Dispatch(TMsg& message);
   void FireDueTimers();
@@ -151,6 +157,7 @@ class TApplication : public TComponent {
   std::vector<TControl*> released_;  // forms, as the controls they are
   TPointerPlace pointer_;
   std::unique_ptr<TAccessibility> accessibility_;
+  TNoticeWindow* notice_ = nullptr;  // owned as a component
 };
 
 // The display's size, as the class library's Screen object tells it.

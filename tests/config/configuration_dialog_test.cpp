@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +256,66 @@ TEST_F(DialogTest, TheCountdownRestartsForAFullIntervalAfterTheClose) {
   Run();
   EXPECT_EQ(ended_at, milliseconds{13000});
   EXPECT_NE(ReadData().find("\nt=30\n"), std::string::npos);
+}
+
+// Another writer's hold on the data file's lock, as a copy of the program
+// that never lets go would keep it.
+class ForeignLockHold {
+ public:
+  explicit ForeignLockHold(const std::string& data_file)
+      : path_(std::filesystem::path(data_file).parent_path() /
+              ("." + std::filesystem::path(data_file).filename().string() + ".lock")),
+        fd_(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+  }
+  ~ForeignLockHold() {
+    ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::string path_;
+  int fd_;
+  bool held_ = false;
+};
+
+// A lock that is never let go costs the dialog's close one bounded wait for
+// its five settings together, not one for each; none is written, and the
+// user is told so once.
+TEST_F(DialogTest, ALockHeldForeverCostsTheCloseOneBoundedWaitAndIsToldOnce) {
+  WriteData("[config]\nr=1\n");
+  std::optional<ForeignLockHold> hold;
+  bool held = false;
+  double close_took = 0;
+  At(100, [&] { OpenDialog(); });
+  At(200, [&] {
+    hold.emplace(DataFile());
+    held = hold->held();
+  });
+  std::chrono::steady_clock::time_point close_asked;
+  At(300, [&] {
+    close_asked = std::chrono::steady_clock::now();
+    CloseDialog();
+  });
+  At(301, [&] {  // the close has been handled
+    close_took = std::chrono::duration<double>(std::chrono::steady_clock::now() - close_asked).count();
+    hold.reset();
+  });
+  testing::internal::CaptureStderr();
+  Run();
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(held);
+  const double bound = std::chrono::duration<double>(win::profile::kLockWait).count();
+  EXPECT_GE(close_took, bound - 0.05);
+  EXPECT_LT(close_took, 2 * bound);
+  EXPECT_EQ(ReadData(), "[config]\nr=2\n");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("tolven: tolvenar.dat is not written: .tolvenar.dat.lock was held"),
+            std::string::npos)
+      << told;
 }
 
 // --config: the dialog is open over the quote window from the start, and

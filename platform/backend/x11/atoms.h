@@ -23,6 +23,10 @@ enum AtomId {
   kNetWmPid,
   kNetWmStateSkipTaskbar,
   kNetWmStateSkipPager,
+  kWmS0,
+  kManager,
+  kNetSupportingWmCheck,
+  kNetActiveWindow,
   kAtomCount,
 };
 
