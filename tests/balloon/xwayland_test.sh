@@ -85,7 +85,9 @@ export DISPLAY
 # moves within XWayland, by XTest: the program sees it as from a user.
 point_at() { xdotool mousemove "$1" "$2"; }
 
-"$work/run/tolven" >"$work/program.log" 2>&1 &
+# sway offers the layer shell, where the program would choose its native
+# Wayland backend: XWayland is what is tried here.
+TOLVEN_DISPLAY=x11 "$work/run/tolven" >"$work/program.log" 2>&1 &
 pids+=($!)
 quote=$(wait_for_window "Tolvenar v1.0") || { cat "$work/program.log"; exit 1; }
 # Where the compositor put the quote window (X coordinates are its output's).
