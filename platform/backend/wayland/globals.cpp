@@ -43,7 +43,7 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     xdg_wm_base_add_listener(g.wm_base, &kWmBaseListener, nullptr);
   } else if (is(zwlr_layer_shell_v1_interface)) {
     g.layer_shell =
-        Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 1);
+        Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 4);
   } else if (is(xdg_activation_v1_interface)) {
     g.activation = Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, version, 1);
   } else if (is(wl_output_interface)) {
@@ -70,7 +70,12 @@ const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 Globals::~Globals() {
   for (const auto& o : outputs) wl_output_destroy(o->output);
   if (activation) xdg_activation_v1_destroy(activation);
-  if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
+  if (layer_shell) {  // which has a destructor request from version 3 only
+    if (zwlr_layer_shell_v1_get_version(layer_shell) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION)
+      zwlr_layer_shell_v1_destroy(layer_shell);
+    else
+      wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layer_shell));
+  }
   if (wm_base) xdg_wm_base_destroy(wm_base);
   if (seat) wl_seat_destroy(seat);
   if (shm) wl_shm_destroy(shm);

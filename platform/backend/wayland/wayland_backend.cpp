@@ -105,6 +105,7 @@ class WaylandBackend final : public Backend {
   void DestroyWindow(WindowId id) override {
     WlWindow* w = Find(id);
     if (!w) return;
+    if (w->kind == WindowKind::Dialog && w->shown) MakeWayFor(*w, false);
     UnmapWithPopups(*w);
     windows_.erase(id);
     Flush();
@@ -114,6 +115,7 @@ class WaylandBackend final : public Backend {
     WlWindow* w = Find(id);
     if (!w || w->shown == show) return;
     w->shown = show;
+    if (w->kind == WindowKind::Dialog) MakeWayFor(*w, show);
     if (show) {
       Map(*w);
       // Popups kept while their owner was hidden come back with it.
@@ -206,6 +208,25 @@ class WaylandBackend final : public Backend {
     for (auto& [id, w] : windows_)
       if (w.surface && w.surface == surface) return &w;
     return nullptr;
+  }
+
+  // No toplevel stands above the overlay layer, and a layer surface with
+  // the keyboard keeps it from every toplevel: while its dialog is shown,
+  // the owner steps down to the bottom layer and takes the keyboard only
+  // when clicked (where the compositor allows it).
+  void MakeWayFor(const WlWindow& dialog, bool shown) {
+    const WlWindow* owner = Find(dialog.owner);
+    if (!owner || !owner->layer) return;
+    const std::uint32_t version = zwlr_layer_surface_v1_get_version(owner->layer);
+    if (version >= ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
+      zwlr_layer_surface_v1_set_layer(owner->layer, shown ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
+                                                          : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+    const std::uint32_t aside = version >= ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION
+                                    ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                    : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    const std::uint32_t exclusive = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(owner->layer, shown ? aside : exclusive);
+    wl_surface_commit(owner->surface);
   }
 
   // A popup stands against a window of the program: the one it was placed
