@@ -36,8 +36,9 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     g.compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
   } else if (is(wl_shm_interface)) {
     g.shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-  } else if (is(wl_seat_interface) && !g.seat) {
-    g.seat = Bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+  } else if (is(wl_seat_interface) && !g.seat_name) {
+    g.seat_name = name;
+    g.seat_version = version;
   } else if (is(xdg_wm_base_interface)) {
     g.wm_base = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 2);
     xdg_wm_base_add_listener(g.wm_base, &kWmBaseListener, nullptr);
@@ -92,6 +93,13 @@ rtl::Result<> BindGlobals(wl_display* display, Globals& globals) {
   if (!globals.compositor || !globals.shm || !globals.wm_base)
     return rtl::Error{"the Wayland compositor lacks wl_compositor, wl_shm or xdg_wm_base"};
   return {};
+}
+
+void BindSeat(Globals& globals, const wl_seat_listener& listener, void* data) {
+  if (!globals.seat_name) return;
+  globals.seat =
+      Bind<wl_seat>(globals.registry, globals.seat_name, wl_seat_interface, globals.seat_version, 5);
+  wl_seat_add_listener(globals.seat, &listener, data);
 }
 
 int LargestScale(const Globals& globals) {

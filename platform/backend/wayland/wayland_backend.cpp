@@ -63,7 +63,7 @@ class WaylandBackend final : public Backend {
  public:
   WaylandBackend(DisplayPtr display, std::unique_ptr<Globals> globals, int scale)
       : display_(std::move(display)), globals_(std::move(globals)), scale_(scale) {
-    if (globals_->seat) wl_seat_add_listener(globals_->seat, &kSeatListener, this);
+    BindSeat(*globals_, kSeatListener, this);
     wl_display_roundtrip(display_.get());  // the seat's capabilities
   }
 
@@ -211,21 +211,18 @@ class WaylandBackend final : public Backend {
   }
 
   // No toplevel stands above the overlay layer, and a layer surface with
-  // the keyboard keeps it from every toplevel: while its dialog is shown,
-  // the owner steps down to the bottom layer and takes the keyboard only
-  // when clicked (where the compositor allows it).
+  // the keyboard keeps it from every toplevel: while its (modal) dialog is
+  // shown, the owner steps down to the bottom layer, without the keyboard.
   void MakeWayFor(const WlWindow& dialog, bool shown) {
     const WlWindow* owner = Find(dialog.owner);
     if (!owner || !owner->layer) return;
-    const std::uint32_t version = zwlr_layer_surface_v1_get_version(owner->layer);
-    if (version >= ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
+    if (zwlr_layer_surface_v1_get_version(owner->layer) >=
+        ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
       zwlr_layer_surface_v1_set_layer(owner->layer, shown ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
                                                           : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
-    const std::uint32_t aside = version >= ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION
-                                    ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                                    : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    const std::uint32_t none = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
     const std::uint32_t exclusive = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
-    zwlr_layer_surface_v1_set_keyboard_interactivity(owner->layer, shown ? aside : exclusive);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(owner->layer, shown ? none : exclusive);
     wl_surface_commit(owner->surface);
   }
 
