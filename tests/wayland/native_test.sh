@@ -6,7 +6,7 @@
 #   above a focused floating window and has the keyboard (F1, Ctrl+NumPad*,
 #   Escape without a click); the dialog saves on close; a hint shows at the
 #   pointer, what lies beneath showing through its shadow's gaps; it closes
-#   on time.
+#   on time; at output scale 2 it is twice the size.
 # - weston without XWayland (no layer shell): a toplevel that shows the
 #   quotation and closes on time.
 # - weston with XWayland: the X11 backend.
@@ -143,6 +143,17 @@ walk(json.load(sys.stdin))'
   check "sway: a second start shows the quote window" wait_until "$patience" quote_window_whole_at_centre
   wait "$pid" || true
   closes_on_time timed 3 "$started"
+
+  # At output scale 2 the window takes twice the pixels each way, drawn at
+  # that scale: its frame, centred in the 512 x 384 logical pixels, is
+  # 792 x 298 device pixels from (116, 234).
+  swaymsg output HEADLESS-1 scale 2 >/dev/null
+  quotation scaled 60
+  run scaled
+  at_scale_2() { [ "$(red_box)" = "792x298+116+234" ]; }
+  check "sway: at scale 2 twice the size, centred" wait_until "$patience" at_scale_2
+  at_scale_2 || echo "  (its frame: $(red_box))"
+  seat key 1  # Escape
   ;;
 
 weston)
