@@ -42,6 +42,7 @@ start_sway() {
   } >"$work/sway.config"
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.config" >"$work/compositor.log" 2>&1 &
+  compositor_pid=$!
   pids+=($!)
   wait_until "$patience" wayland_socket || { cat "$work/compositor.log"; exit 1; }
   export SWAYSOCK

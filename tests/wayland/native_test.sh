@@ -6,7 +6,7 @@
 #   above a focused floating window and has the keyboard (F1, Ctrl+NumPad*,
 #   Escape without a click); the dialog saves on close; a hint shows at the
 #   pointer, what lies beneath showing through its shadow's gaps; it closes
-#   on time; at output scale 2 it is twice the size.
+#   on time; at output scale 2 it is twice the size; it ends when the compositor goes.
 # - weston without XWayland (no layer shell): a toplevel that shows the
 #   quotation and closes on time.
 # - weston with XWayland: the X11 backend.
@@ -54,7 +54,8 @@ closes_on_time() {
 run() {  # run FOLDER [ENV...]: the program in the background; its end noted in FOLDER.ended
   local folder=$1
   shift
-  (env PATH="$work/bin:$PATH" "$@" "$work/$folder/tolven" >"$work/$folder.log" 2>&1
+  (set +e
+   env PATH="$work/bin:$PATH" "$@" "$work/$folder/tolven" >"$work/$folder.log" 2>&1
    echo $? >"$work/$folder.status"; date +%s%3N >"$work/$folder.ended") &
   pid=$!
   pids+=("$pid")
@@ -153,7 +154,11 @@ walk(json.load(sys.stdin))'
   at_scale_2() { [ "$(red_box)" = "792x298+116+234" ]; }
   check "sway: at scale 2 twice the size, centred" wait_until "$patience" at_scale_2
   at_scale_2 || echo "  (its frame: $(red_box))"
-  seat key 1  # Escape
+
+  kill "$compositor_pid"
+  check "sway: the compositor gone, the program ends" wait_until "$patience" test -e "$work/scaled.ended"
+  check "sway: with status 1 and one line saying so ($(cat "$work/scaled.log"))" \
+    test "$(cat "$work/scaled.status" 2>/dev/null)" = 1 -a "$(grep -c "^tolven: .*Wayland compositor" "$work/scaled.log")" = 1
   ;;
 
 weston)
