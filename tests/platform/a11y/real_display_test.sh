@@ -8,39 +8,11 @@ set -euo pipefail
 program=$1 module=$2 help_pages=$3 sample=$4
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
-client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
-tree_shows() {  # tree_shows FILE GREP_OPTION PATTERN: the tree, saved in FILE, has a line matching
-  client tree >"$1" || true
-  grep -q "$2" -- "$3" "$1"
-}
-
-# A session of our own: its runtime folder holds the accessibility bus.
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_session_bus() {  # sets DBUS_SESSION_BUS_ADDRESS to a new bus
-  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-  pids+=("$(cat "$work/bus.pid")")
-  export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
-}
-
-start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $work/LABEL.out
-  install_copy "$1"
-  cp "$module" "$work/$1/"
-  printf "$2" >"$work/$1/tolvenar.dat"
-  "$work/$1/tolven" >"$work/$1.out" 2>&1 &
-  pid=$!
-  pids+=("$pid")
-}
+source "$here/a11y_session.sh"
 
 start_server 1600x1200  # room for a device scale of 2
 start_session_bus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-accessibility_on() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null 2>&1
-}
+start_status_service
 wait_until "$patience" accessibility_on || true
 
 # --- The quote window: an alert titled as the window, reading the quotation as shown.
