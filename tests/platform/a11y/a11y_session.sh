@@ -26,6 +26,12 @@ accessibility() {  # accessibility PROPERTY true|false: sets org.a11y.Status's P
     "variant:boolean:$2" >/dev/null 2>&1
 }
 accessibility_on() { accessibility IsEnabled true; }
+status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
+  start_session_bus
+  /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
+  pids+=($!)
+  wait_until "$patience" test -s "$work/fake" || true
+}
 
 start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $work/LABEL.out
   install_copy "$1"

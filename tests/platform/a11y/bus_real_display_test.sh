@@ -46,12 +46,6 @@ serve() {  # serve MODE PATH: a misbehaving bus on the socket PATH
   pids+=($!)
   wait_until "$patience" test -s "$2.ready" || true
 }
-status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
-  start_session_bus
-  /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
-  pids+=($!)
-  wait_until "$patience" test -s "$work/fake" || true
-}
 peak_memory() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }  # kB
 
 serve tcp "$work/port"

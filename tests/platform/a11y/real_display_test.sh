@@ -124,12 +124,6 @@ wait "$pid" || true
 /usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
 pids+=($!)
 wait_until "$patience" test -S "$work/silent.sock" || true
-status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
-  start_session_bus
-  /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
-  pids+=($!)
-  wait_until "$patience" test -s "$work/fake" || true
-}
 for case in "no session bus" "a session bus that never answers" \
   "a dead accessibility bus" "an accessibility bus that never answers"; do
   case $case in
