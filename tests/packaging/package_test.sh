@@ -68,7 +68,7 @@ for library in libx11-6 libfontconfig1 libfreetype6; do
   check "the package depends on $library" grep -q "$library" <<<"$depends"
 done
 # lintian fails on an error tag, and when it cannot check at all; warnings
-# are shown (README.md explains any that is left).
+# are shown (docs/packaging.md explains any that is left).
 lintian_status=0
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
 grep -E '^[EW]: ' "$work/lintian.log" || true
