@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+namespace a11y::atk {
+
 namespace {
 
 // Whatever GLib, libatspi or the bridge have to say goes nowhere: the
@@ -23,7 +25,10 @@ std::atomic<bool> connecting{false};
 
 }  // namespace
 
+}  // namespace a11y::atk
+
 extern "C" __attribute__((visibility("default"))) int tolven_connect_atk_bus(const char* bus_address) {
+  using namespace a11y::atk;
   static bool quiet = false;
   if (!quiet) {  // once: GLib allows a single writer
     g_log_set_writer_func(Quiet, nullptr, nullptr);

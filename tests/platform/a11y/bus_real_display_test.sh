@@ -94,6 +94,8 @@ an endless message|unix:path=$work/flood-message.sock
 CASES
 check "the tcp: listener was never connected to" test ! -s "$work/port.log"
 check "the unixexec: command never ran" test ! -e "$work/ran"
+check "the bridge starts on the connection made for it: two connections a run" \
+  test "$(grep -c connected "$work/greet-only.sock.log")" -eq 4
 check "the bridge's own connection was tried after the check's ($(grep -c connected "$work/alternate.sock.log") connections)" \
   test "$(grep -c connected "$work/alternate.sock.log")" -ge 4
 finish
