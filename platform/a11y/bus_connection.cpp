@@ -1,6 +1,7 @@
 #include "platform/a11y/bus_connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/a11y/bus_address.h"
 
@@ -30,26 +31,27 @@ unsigned WatchFlags(short revents) {
 
 std::unique_ptr<BusConnection> BusConnection::Open(const LibDbus& dbus, const std::string& address,
                                                    std::chrono::milliseconds now) {
-  const std::string local = UnixEntries(address);
+  std::string local = UnixEntries(address);
   if (local.empty()) return nullptr;
-  DBusError error;
-  dbus.dbus_error_init(&error);
-  DBusConnection* connection = dbus.dbus_connection_open_private(local.c_str(), &error);
-  dbus.dbus_error_free(&error);
-  if (!connection) return nullptr;
-  return std::unique_ptr<BusConnection>(new BusConnection(dbus, connection, now));
+  std::unique_ptr<BusOpening> opening = BusOpening::Start(dbus, std::move(local));
+  if (!opening) return nullptr;
+  return std::unique_ptr<BusConnection>(new BusConnection(dbus, std::move(opening), now));
 }
 
-BusConnection::BusConnection(const LibDbus& dbus, DBusConnection* connection, std::chrono::milliseconds now)
-    : dbus_(dbus), connection_(connection), deadline_(now + kBusTimeout), clock_(now) {
+BusConnection::BusConnection(const LibDbus& dbus, std::unique_ptr<BusOpening> opening, std::chrono::milliseconds now)
+    : dbus_(dbus), opening_(std::move(opening)), deadline_(now + kBusTimeout), clock_(now) {}
+
+void BusConnection::Opened(DBusConnection* connection) {
+  connection_ = connection;
   // Set before anything is read: nothing has been read yet.
   dbus_.dbus_connection_set_max_message_size(connection_, kMostHeld);
   dbus_.dbus_connection_set_max_received_size(connection_, kMostHeld);
   dbus_.dbus_connection_set_watch_functions(connection_, AddWatch, RemoveWatch, ToggleWatch, this, nullptr);
   dbus_.dbus_connection_set_timeout_functions(connection_, AddTimer, RemoveTimer, ToggleTimer, this, nullptr);
   dbus_.dbus_connection_add_filter(connection_, Filter, this, nullptr);
-  // dbus_bus_register() would wait for the answer; the greeting is sent as any call.
-  Call(dbus_.dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"),
+  // dbus_bus_register() would wait for the answer; the greeting is sent as
+  // any call, first.
+  Send(dbus_.dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"),
        [this](DBusMessage* reply) {
          if (reply) {
            greeted_ = true;
@@ -57,9 +59,14 @@ BusConnection::BusConnection(const LibDbus& dbus, DBusConnection* connection, st
            closed_ = true;
          }
        });
+  for (Queued& queued : std::exchange(queued_, {})) Send(queued.call, std::move(queued.on_reply));
 }
 
 BusConnection::~BusConnection() {
+  for (const Queued& queued : queued_)
+    if (queued.call) dbus_.dbus_message_unref(queued.call);
+  opening_.reset();
+  if (!connection_) return;
   for (auto& [pending, on_reply] : pending_) {
     dbus_.dbus_pending_call_cancel(pending);
     dbus_.dbus_pending_call_unref(pending);
@@ -70,8 +77,23 @@ BusConnection::~BusConnection() {
 }
 
 void BusConnection::Call(DBusMessage* call, OnReply on_reply) {
+  if (connection_) return Send(call, std::move(on_reply));
+  queued_.push_back({call, std::move(on_reply)});
+}
+
+void BusConnection::Tell(DBusMessage* call) {
+  if (call) dbus_.dbus_message_set_no_reply(call, true);
+  Call(call, {});
+}
+
+void BusConnection::Send(DBusMessage* call, OnReply on_reply) {
   if (!call) {
     closed_ = true;
+    return;
+  }
+  if (!on_reply) {
+    if (!dbus_.dbus_connection_send(connection_, call, nullptr)) closed_ = true;
+    dbus_.dbus_message_unref(call);
     return;
   }
   DBusPendingCall* pending = nullptr;
@@ -85,29 +107,25 @@ void BusConnection::Call(DBusMessage* call, OnReply on_reply) {
   dbus_.dbus_pending_call_set_notify(pending, Replied, this, nullptr);
 }
 
-void BusConnection::Tell(DBusMessage* call) {
-  if (!call) {
-    closed_ = true;
-    return;
-  }
-  dbus_.dbus_message_set_no_reply(call, true);
-  if (!dbus_.dbus_connection_send(connection_, call, nullptr)) closed_ = true;
-  dbus_.dbus_message_unref(call);
-}
-
 void BusConnection::Prepare(std::vector<pollfd>& fds, std::chrono::milliseconds& timeout,
                             std::chrono::milliseconds now) {
   clock_ = now;
   prepared_.clear();
+  opening_prepared_ = false;
   if (closed_) return;
+  const auto until = [&](std::chrono::milliseconds due) {
+    timeout = std::min(timeout, std::max(due - now, std::chrono::milliseconds{0}));
+  };
+  if (opening_) {
+    fds.push_back({opening_->Fd(), POLLIN, 0});
+    opening_prepared_ = true;
+    return until(deadline_);
+  }
   for (DBusWatch* watch : watches_) {
     if (!dbus_.dbus_watch_get_enabled(watch)) continue;
     fds.push_back({dbus_.dbus_watch_get_unix_fd(watch), PollEvents(dbus_.dbus_watch_get_flags(watch)), 0});
     prepared_.push_back(watch);
   }
-  const auto until = [&](std::chrono::milliseconds due) {
-    timeout = std::min(timeout, std::max(due - now, std::chrono::milliseconds{0}));
-  };
   for (const Timer& timer : timers_)
     if (dbus_.dbus_timeout_get_enabled(timer.timeout)) until(timer.due);
   if (!greeted_) until(deadline_);
@@ -116,6 +134,20 @@ void BusConnection::Prepare(std::vector<pollfd>& fds, std::chrono::milliseconds&
 void BusConnection::Dispatch(std::span<const pollfd> fds, std::chrono::milliseconds now) {
   clock_ = now;
   if (closed_) return;
+  if (opening_) {
+    if (opening_prepared_ && !fds.empty() && fds[0].revents) {
+      DBusConnection* connection = opening_->Take();
+      opening_.reset();
+      if (connection) {
+        Opened(connection);
+      } else {
+        closed_ = true;
+      }
+    } else if (now >= deadline_) {
+      closed_ = true;
+    }
+    return;
+  }
   // Handling one watch may remove others: each is looked up again first.
   const std::vector<DBusWatch*> prepared = std::move(prepared_);
   for (std::size_t i = 0; i < prepared.size() && i < fds.size(); ++i) {

@@ -1,9 +1,11 @@
 #pragma once
 // A connection to a bus through libdbus that never makes the program's loop
-// wait: libdbus's sockets and timers are waited on with the rest of the loop
-// (Prepare, then Dispatch with what the wait returned). It greets the bus at
-// once and gives up when the greeting is not answered within the bound;
-// what one peer can make it hold is capped.
+// wait: it is opened off the loop (BusOpening), and libdbus's sockets and
+// timers are then waited on with the rest of the loop (Prepare, then
+// Dispatch with what the wait returned). It greets the bus as soon as it is
+// open and gives up when the greeting is not answered within the bound of
+// the opening; calls made before are sent then. What one peer can make it
+// hold is capped.
 #include <poll.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/a11y/bus_opening.h"
 #include "platform/a11y/libdbus.h"
 
 namespace a11y {
@@ -24,7 +27,7 @@ inline constexpr std::chrono::milliseconds kBusTimeout{3000};
 class BusConnection {
  public:
   // To the first of `address`'s entries that takes a connection; only
-  // "unix:" entries are tried. nullptr when none does.
+  // "unix:" entries are tried. nullptr when there is none to try.
   static std::unique_ptr<BusConnection> Open(const LibDbus& dbus, const std::string& address,
                                              std::chrono::milliseconds now);
   ~BusConnection();
@@ -54,7 +57,13 @@ class BusConnection {
     DBusTimeout* timeout;
     std::chrono::milliseconds due;
   };
-  BusConnection(const LibDbus& dbus, DBusConnection* connection, std::chrono::milliseconds now);
+  struct Queued {
+    DBusMessage* call;
+    OnReply on_reply;  // empty: no reply wanted
+  };
+  BusConnection(const LibDbus& dbus, std::unique_ptr<BusOpening> opening, std::chrono::milliseconds now);
+  void Opened(DBusConnection* connection);
+  void Send(DBusMessage* call, OnReply on_reply);
 
   static dbus_bool_t AddWatch(DBusWatch* watch, void* self);
   static void RemoveWatch(DBusWatch* watch, void* self);
@@ -66,7 +75,10 @@ class BusConnection {
   static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* self);
 
   const LibDbus& dbus_;
-  DBusConnection* connection_;
+  std::unique_ptr<BusOpening> opening_;
+  bool opening_prepared_ = false;
+  DBusConnection* connection_ = nullptr;
+  std::vector<Queued> queued_;  // made before the connection opened
   std::chrono::milliseconds deadline_;  // for the greeting
   std::chrono::milliseconds clock_;     // the time of the last Prepare or Dispatch
   bool greeted_ = false;

@@ -26,8 +26,10 @@ std::unique_ptr<LibDbus> Load() {
 }  // namespace
 
 const LibDbus* LibDbus::Get() {
-  static const std::unique_ptr<LibDbus> library = Load();
-  return library.get();
+  // Never freed either: a thread opening a connection may still use it
+  // while the program ends.
+  static const LibDbus* const library = Load().release();
+  return library;
 }
 
 }  // namespace a11y

@@ -40,31 +40,41 @@ a screen reader starting 1.5 s after the start|ScreenReaderEnabled|no
 the status service starting 1.5 s after the start|IsEnabled|later
 CASES
 
-# --- Accessibility buses that misbehave, named by a session bus saying assistive technology listens.
+# --- Buses that misbehave: accessibility buses named by a session bus saying assistive
+# technology listens, and session buses.
 serve() {  # serve MODE PATH: a misbehaving bus on the socket PATH
   /usr/bin/python3 "$here/fake_bus.py" "$1" "$2" >"$2.ready" &
   pids+=($!)
   wait_until "$patience" test -s "$2.ready" || true
 }
+running() { [ -e "/proc/$pid" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat" 2>/dev/null; }
+ended() {  # ended: waits for the program, stopping it after $patience seconds; sets $status
+  wait_until "$patience" eval '! running' || kill "$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" || status=$?
+}
 peak_memory() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }  # kB
 
 serve tcp "$work/port"
-for mode in silent-auth silent-hello alternate greet-only flood-auth flood-message; do
+for mode in silent-auth silent-hello alternate greet-only flood-auth flood-message full; do
   serve "$mode" "$work/$mode.sock"
 done
 tcp="tcp:host=127.0.0.1,port=$(cat "$work/port")"
 command="unixexec:path=/bin/sh,argv1=-c,argv2=touch%20$work/ran"
 baseline=
-while IFS='|' read -r case address; do
-  status_bus "$address"
+while IFS='|' read -r case bus address; do
+  if [ "$bus" = session ]; then
+    export DBUS_SESSION_BUS_ADDRESS=$address
+  else
+    status_bus "$address"
+  fi
   # Left to its countdown, the window closes after its 3 seconds.
   started=$(now)
   start_program stalled '[config]\nr=1\nt=3\n[data]\n1=Hello\n'
   shown=$(wait_for_window "Tolvenar v1.0" || true)
   sleep 2.5
   peak=$(peak_memory "$pid")
-  status=0
-  wait "$pid" || status=$?
+  ended
   took=$((($(now) - started) / 1000))
   check "$case: the window shows" test -n "$shown"
   check "$case: it closes after its 3 seconds ($took ms)" test "$took" -ge 3000 -a "$took" -lt 3800
@@ -78,19 +88,20 @@ while IFS='|' read -r case address; do
   sleep 1.5
   started=$(now)
   xdotool key Escape
-  status=0
-  wait "$pid" || status=$?
+  ended
   took=$((($(now) - started) / 1000))
   check "$case: Escape closes it at once ($took ms)" test "$took" -lt 1000 -a "$status" -eq 0
 done <<CASES
-no answer to the login|unix:path=$work/silent-auth.sock
-no answer to the greeting|unix:path=$work/silent-hello.sock
-the bridge's own connection never greeted|unix:path=$work/alternate.sock
-a bus that greets and then says nothing|unix:path=$work/greet-only.sock
-a silent tcp: listener first|$tcp;unix:path=$work/silent-hello.sock
-a unixexec: entry first|$command;unix:path=$work/silent-hello.sock
-an endless login line|unix:path=$work/flood-auth.sock
-an endless message|unix:path=$work/flood-message.sock
+no answer to the login|accessibility|unix:path=$work/silent-auth.sock
+no answer to the greeting|accessibility|unix:path=$work/silent-hello.sock
+the bridge's own connection never greeted|accessibility|unix:path=$work/alternate.sock
+a bus that greets and then says nothing|accessibility|unix:path=$work/greet-only.sock
+a silent tcp: listener first|accessibility|$tcp;unix:path=$work/silent-hello.sock
+a unixexec: entry first|accessibility|$command;unix:path=$work/silent-hello.sock
+an endless login line|accessibility|unix:path=$work/flood-auth.sock
+an endless message|accessibility|unix:path=$work/flood-message.sock
+an accessibility bus taking no more connections|accessibility|unix:path=$work/full.sock
+a session bus taking no more connections|session|unix:path=$work/full.sock
 CASES
 check "the tcp: listener was never connected to" test ! -s "$work/port.log"
 check "the unixexec: command never ran" test ! -e "$work/ran"

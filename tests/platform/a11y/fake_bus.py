@@ -14,11 +14,13 @@ MODEs, for every connection unless said otherwise:
   greet-only     answers every greeting and nothing else
   flood-auth     answers the login with an endless line
   flood-message  takes the login, then sends one endless message
+  full           takes no connection: its backlog is full from the start
 """
 import socket
 import struct
 import sys
 import threading
+import time
 
 GUID = b"0123456789abcdef0123456789abcdef"
 
@@ -118,6 +120,14 @@ def main(argv):
     else:
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         server.bind(path)
+    if mode == "full":
+        server.listen(0)
+        held = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        held.setblocking(False)
+        held.connect(path)  # the one place in the queue, never accepted
+        print("ready", flush=True)
+        while True:
+            time.sleep(3600)
     server.listen(16)
     print("ready", flush=True)
     count = 0
