@@ -26,10 +26,20 @@ while IFS='|' read -r case property service_later; do
   if [ "$service_later" = no ]; then
     check "$case: not on the desktop while nobody listens" stays_absent 1
   fi
+  if [ "$service_later" = no ]; then  # a reader listening already, as it switches on
+    rm -f "$work/listening"
+    /usr/bin/python3 "$here/at_client.py" listen 5 >"$work/late.events" 2>"$work/listening" &
+    listener=$!
+    wait_until "$patience" test -s "$work/listening" || true
+  fi
   sleep "$(awk "BEGIN { print 1.5 - ($(now) - $started) / 1e6 }" | sed 's/^-.*/0/')"
   [ "$service_later" = no ] || start_status_service
   wait_until "$patience" accessibility "$property" true || true
   check "$case: on the desktop then" client wait present 5
+  if [ "$service_later" = no ]; then
+    wait "$listener" || true
+    check "$case: the reader hears the alert appear" grep -qx "window:activate|alert|Tolvenar v1.0|0" "$work/late.events"
+  fi
   check "$case: its alert reads the quotation" wait_until "$patience" tree_shows "$work/late-tree" \
     -F '  alert|Tolvenar v1.0|Heard late||active,enabled,sensitive,showing,visible|'
   xdotool key Escape
