@@ -19,7 +19,10 @@ std::unique_ptr<LibDbus> Load() {
   complete = complete && table->name;
   TOLVEN_DBUS_FUNCTIONS(TOLVEN_DBUS_LOOKUP)
 #undef TOLVEN_DBUS_LOOKUP
-  if (!complete) return nullptr;
+  // Connections are opened on threads of their own: libdbus's locks are
+  // made here, before any of them starts, rather than by whichever thread
+  // comes first.
+  if (!complete || !table->dbus_threads_init_default()) return nullptr;
   return table;
 }
 

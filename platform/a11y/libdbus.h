@@ -8,7 +8,7 @@ namespace a11y {
 
 struct LibDbus {
 #define TOLVEN_DBUS_FUNCTIONS(X)                                                     \
-  X(dbus_error_init) X(dbus_error_free) X(dbus_connection_open_private)              \
+  X(dbus_threads_init_default) X(dbus_error_init) X(dbus_error_free) X(dbus_connection_open_private)              \
   X(dbus_connection_close) X(dbus_connection_unref)                                  \
   X(dbus_connection_set_max_message_size) X(dbus_connection_set_max_received_size)   \
   X(dbus_connection_set_watch_functions) X(dbus_connection_set_timeout_functions)    \
