@@ -160,12 +160,16 @@ void BusConnection::Dispatch(std::span<const pollfd> fds, std::chrono::milliseco
   for (DBusTimeout* timeout : due) {
     const auto timer = std::ranges::find(timers_, timeout, &Timer::timeout);
     if (timer == timers_.end()) continue;
-    timer->due = now + std::chrono::milliseconds{dbus_.dbus_timeout_get_interval(timeout)};
+    timer->due = Due(timeout);
     dbus_.dbus_timeout_handle(timeout);
   }
   while (!closed_ && dbus_.dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS)
     dbus_.dbus_connection_dispatch(connection_);
   if (!greeted_ && now >= deadline_) closed_ = true;
+}
+
+std::chrono::milliseconds BusConnection::Due(DBusTimeout* timeout) const {
+  return clock_ + std::chrono::milliseconds{dbus_.dbus_timeout_get_interval(timeout)};
 }
 
 dbus_bool_t BusConnection::AddWatch(DBusWatch* watch, void* self) {
@@ -179,8 +183,7 @@ void BusConnection::RemoveWatch(DBusWatch* watch, void* self) {
 
 dbus_bool_t BusConnection::AddTimer(DBusTimeout* timeout, void* self) {
   auto* connection = static_cast<BusConnection*>(self);
-  connection->timers_.push_back(
-      {timeout, connection->clock_ + std::chrono::milliseconds{connection->dbus_.dbus_timeout_get_interval(timeout)}});
+  connection->timers_.push_back({timeout, connection->Due(timeout)});
   return true;
 }
 
@@ -192,8 +195,7 @@ void BusConnection::ToggleTimer(DBusTimeout* timeout, void* self) {
   // A timer switched on starts its interval anew.
   auto* connection = static_cast<BusConnection*>(self);
   const auto timer = std::ranges::find(connection->timers_, timeout, &Timer::timeout);
-  if (timer != connection->timers_.end())
-    timer->due = connection->clock_ + std::chrono::milliseconds{connection->dbus_.dbus_timeout_get_interval(timeout)};
+  if (timer != connection->timers_.end()) timer->due = connection->Due(timeout);
 }
 
 void BusConnection::Replied(DBusPendingCall* pending, void* self) {

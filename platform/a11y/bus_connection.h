@@ -64,6 +64,8 @@ class BusConnection {
   BusConnection(const LibDbus& dbus, std::unique_ptr<BusOpening> opening, std::chrono::milliseconds now);
   void Opened(DBusConnection* connection);
   void Send(DBusMessage* call, OnReply on_reply);
+  // When a timer started now is due.
+  std::chrono::milliseconds Due(DBusTimeout* timeout) const;
 
   static dbus_bool_t AddWatch(DBusWatch* watch, void* self);
   static void RemoveWatch(DBusWatch* watch, void* self);

@@ -50,6 +50,14 @@ a screen reader starting 1.5 s after the start|ScreenReaderEnabled|no
 the status service starting 1.5 s after the start|IsEnabled|later
 CASES
 
+# --- NO_AT_BRIDGE=1 says no, whatever the status says.
+accessibility IsEnabled true || true
+NO_AT_BRIDGE=1 start_program refused '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+check "NO_AT_BRIDGE=1: never on the desktop" stays_absent 2
+xdotool key Escape
+wait "$pid" || true
+
 # --- Buses that misbehave: accessibility buses named by a session bus saying assistive
 # technology listens, and session buses.
 serve() {  # serve MODE PATH: a misbehaving bus on the socket PATH
