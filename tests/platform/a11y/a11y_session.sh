@@ -33,11 +33,11 @@ status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
   wait_until "$patience" test -s "$work/fake" || true
 }
 
-start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $work/LABEL.out
+start_program() {  # start_program LABEL DATA [ARG...]: sets $pid; the output goes to $work/LABEL.out
   install_copy "$1"
   cp "$module" "$work/$1/"
   printf "$2" >"$work/$1/tolvenar.dat"
-  "$work/$1/tolven" >"$work/$1.out" 2>&1 &
+  "$work/$1/tolven" "${@:3}" >"$work/$1.out" 2>&1 &
   pid=$!
   pids+=("$pid")
 }
