@@ -76,7 +76,15 @@ void TForm1::FormCreate(TObject*) {
   face->Picture().Assign(Images[FaceIndex - 1]->Picture());
 
   Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number), df::kMissingQuote));
-  const int returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
+  int returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
+  // The count suits Latin widths: Chinese or Japanese characters, twice as
+  // wide, would run past the balloon's bottom, so the text starts higher
+  // (at the top at most) where it would not fit below all the returns.
+  if (returns > 0) {
+    const int text_height = Quote->TextHeight(Quote->Caption());
+    const int return_height = Quote->TextHeight("\r");
+    while (returns > 0 && returns * return_height + text_height > Quote->Height()) --returns;
+  }
   if (returns > 0) Quote->SetCaption(std::string(std::size_t(returns), '\r') + Quote->Caption());
   Quote->SetVisible(true);
 

@@ -56,33 +56,67 @@ bool IsEmoji(const std::vector<Cell>& cells, std::size_t i, std::size_t end) {
   return cells[i].code >= 0x1F000 && cells[i].code <= 0x1FAFF && next != kTextSelector;
 }
 
+// Whether `font` draws every character of cells [begin, end) with a glyph
+// of its own (a mark it lacks may still compose with its letter into one it
+// has: "e" and the combining acute into "é"); what the shaper hides, such
+// as joiners and selectors, needs none.
+bool DrawsWhole(const Font& font, const std::vector<Cell>& cells, std::size_t begin,
+                std::size_t end) {
+  bool covered = true;
+  for (std::size_t i = begin; i < end && covered; ++i) covered = font.Covers(cells[i].code);
+  if (covered) return true;
+  std::u32string cluster;
+  for (std::size_t i = begin; i < end; ++i) cluster.push_back(cells[i].code);
+  const std::vector<backend::fonts::ShapedGlyph> glyphs = font.Shape(cluster, 0, cluster.size(), false);
+  return !glyphs.empty() && std::none_of(glyphs.begin(), glyphs.end(), [](const auto& glyph) {
+    return glyph.index == 0;
+  });
+}
+
+bool Continues(const std::vector<Cell>& cells, std::size_t begin, std::size_t i) {
+  return i > begin && (rtl::IsClusterExtender(cells[i].code) || cells[i - 1].code == kZeroWidthJoiner);
+}
+
 // The font of each cell: the font asked for where it has the character,
 // else the fallback fontconfig ranks first for it (an emoji looks for a
 // colour face even where the font asked for has an outline of it); a mark,
-// joiner or selector stays in the font of the character it belongs to. What
-// no font has is left to the font asked for, which draws its box.
+// joiner or selector stays in the font of the character it belongs to,
+// unless that font lacks it: then the whole cluster takes the first face
+// that draws all of it among the fallbacks for its characters. What no font
+// has is left to the font asked for, which draws its box.
 std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cells,
                                  std::size_t begin, std::size_t end) {
   const auto seeks_fallback = [&](std::size_t i) {
     const char32_t code = cells[i].code;
-    if (IsControl(code)) return false;
-    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner))
-      return false;
+    if (IsControl(code) || Continues(cells, begin, i)) return false;
     return !font.Covers(code) || IsEmoji(cells, i, end);
   };
   std::vector<backend::fonts::FallbackKey> missing;
   for (std::size_t i = begin; i < end; ++i)
-    if (seeks_fallback(i)) missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
+    if (seeks_fallback(i) || (Continues(cells, begin, i) && !font.Covers(cells[i].code)))
+      missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
   if (!missing.empty()) font.PrepareFallbacks(missing);
   std::vector<const Font*> fonts(end - begin, &font);
-  for (std::size_t i = begin; i < end; ++i) {
-    const char32_t code = cells[i].code;
-    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner)) {
-      fonts[i - begin] = fonts[i - 1 - begin];
-    } else if (seeks_fallback(i)) {
-      if (const Font* fallback = font.FallbackFor({code, IsEmoji(cells, i, end)}))
+  for (std::size_t i = begin; i < end;) {
+    if (seeks_fallback(i)) {
+      if (const Font* fallback = font.FallbackFor({cells[i].code, IsEmoji(cells, i, end)}))
         fonts[i - begin] = fallback;
     }
+    std::size_t next = i + 1;
+    while (next < end && Continues(cells, begin, next)) ++next;
+    const Font* chosen = fonts[i - begin];
+    if (next > i + 1 && !DrawsWhole(*chosen, cells, i, next)) {
+      for (std::size_t k = i; k < next; ++k) {
+        if (k == i ? !seeks_fallback(k) : font.Covers(cells[k].code)) continue;  // none prepared
+        const Font* candidate = font.FallbackFor({cells[k].code, IsEmoji(cells, k, end)});
+        if (candidate && candidate != chosen && DrawsWhole(*candidate, cells, i, next)) {
+          chosen = candidate;
+          break;
+        }
+      }
+    }
+    std::fill(fonts.begin() + long(i - begin), fonts.begin() + long(next - begin), chosen);
+    i = next;
   }
   return fonts;
 }
