@@ -69,10 +69,12 @@ struct ShapedGlyph {
 
 // A character a font lacks, as the text asks for it: `emoji` when it is to
 // be shown as an emoji (a pictograph, or a symbol with the emoji selector),
-// which a colour face serves first.
+// which a colour face serves first; `with` (when not 0) the letter a mark
+// sits on, which the face must have too, so that the two are drawn as one.
 struct FallbackKey {
   char32_t code = 0;
   bool emoji = false;
+  char32_t with = 0;
   bool operator==(const FallbackKey&) const = default;
 };
 

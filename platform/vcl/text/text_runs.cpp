@@ -91,16 +91,23 @@ std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cell
     if (IsControl(code) || Continues(cells, begin, i)) return false;
     return !font.Covers(code) || IsEmoji(cells, i, end);
   };
+  // A mark the font lacks is looked up with the letter it sits on.
+  std::vector<char32_t> base_of(end - begin, 0);
+  for (std::size_t i = begin + 1; i < end; ++i)
+    if (Continues(cells, begin, i))
+      base_of[i - begin] = base_of[i - 1 - begin] ? base_of[i - 1 - begin] : cells[i - 1].code;
+  const auto key = [&](std::size_t i) {
+    return backend::fonts::FallbackKey{cells[i].code, IsEmoji(cells, i, end), base_of[i - begin]};
+  };
   std::vector<backend::fonts::FallbackKey> missing;
   for (std::size_t i = begin; i < end; ++i)
     if (seeks_fallback(i) || (Continues(cells, begin, i) && !font.Covers(cells[i].code)))
-      missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
+      missing.push_back(key(i));
   if (!missing.empty()) font.PrepareFallbacks(missing);
   std::vector<const Font*> fonts(end - begin, &font);
   for (std::size_t i = begin; i < end;) {
     if (seeks_fallback(i)) {
-      if (const Font* fallback = font.FallbackFor({cells[i].code, IsEmoji(cells, i, end)}))
-        fonts[i - begin] = fallback;
+      if (const Font* fallback = font.FallbackFor(key(i))) fonts[i - begin] = fallback;
     }
     std::size_t next = i + 1;
     while (next < end && Continues(cells, begin, next)) ++next;
@@ -108,7 +115,7 @@ std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cell
     if (next > i + 1 && !DrawsWhole(*chosen, cells, i, next)) {
       for (std::size_t k = i; k < next; ++k) {
         if (k == i ? !seeks_fallback(k) : font.Covers(cells[k].code)) continue;  // none prepared
-        const Font* candidate = font.FallbackFor({cells[k].code, IsEmoji(cells, k, end)});
+        const Font* candidate = font.FallbackFor(key(k));
         if (candidate && candidate != chosen && DrawsWhole(*candidate, cells, i, next)) {
           chosen = candidate;
           break;

@@ -149,6 +149,28 @@ TEST(DrawTextBox, WordBreakKeepsWordsWholeThatFit) {
   EXPECT_EQ(wrapped.Pixels(), broken.Pixels());
 }
 
+// Thai has no blanks between its words: its lines break between words by
+// the dictionary, where lines of a script with none here break between
+// characters, as far as they fit.
+TEST(DrawTextBox, ThaiBreaksBetweenItsWords) {
+  const std::string hello = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
+  const std::string polite = "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A";
+  const std::string cr = "\xE0\xB8\x84\xE0\xB8\xA3";  // the first two letters of `polite`
+  struct Case {
+    std::string text;
+    int box_width, lines, widest;
+  } cases[] = {
+      {hello + polite, Width(hello + polite), 1, Width(hello + polite)},
+      {hello + polite, Width(hello + cr), 2, std::max(Width(hello), Width(polite))},
+      {hello + polite + hello, Width(hello + polite), 2, Width(hello + polite)},
+  };
+  for (const Case& c : cases) {
+    const Extent extent = Measure(c.text, vcl::DT_WORDBREAK, c.box_width, false);
+    EXPECT_EQ(extent.height, c.lines * Measure(hello, 0, 1000, false).height) << c.text;
+    EXPECT_EQ(extent.width, c.widest) << c.text;
+  }
+}
+
 TEST(DrawTextBox, PrefixesAreDroppedUnlessNoPrefix) {
   struct Case {
     std::string text;
