@@ -308,7 +308,9 @@ std::vector<Piece> VisualPieces(const Runs& runs, const Line& line) {
 }
 
 // The box of each line, stacked from `top`: the primary face's ascent and
-// descent, or more where another face on the line has more.
+// descent, or more where another face on the line has more, or its glyphs
+// reach further (marks stacked over and under a letter, placed by the
+// shaper, may pass the face's own extent).
 std::vector<LineBox> LineBoxes(const Font& font, const std::vector<Cell>& cells, const Runs& runs,
                                const std::vector<Line>& lines, int top) {
   std::vector<LineBox> boxes;
@@ -322,9 +324,11 @@ std::vector<LineBox> LineBoxes(const Font& font, const std::vector<Cell>& cells,
         if (glyph.cluster < line.begin || glyph.cluster >= line.end ||
             IsHidden(cells[glyph.cluster].code))
           continue;
+        if (glyph.font == &font) continue;
         const backend::fonts::FontMetrics& metrics = glyph.font->Metrics();
-        ascent = std::max(ascent, metrics.ascent);
-        descent = std::max(descent, metrics.height - metrics.ascent);
+        const backend::fonts::GlyphInk ink = glyph.font->InkOf(glyph.index);
+        ascent = std::max({ascent, metrics.ascent, ink.above + glyph.y_offset});
+        descent = std::max({descent, metrics.height - metrics.ascent, ink.below - glyph.y_offset});
       }
     }
     boxes.push_back({top, ascent, ascent + descent});

@@ -171,6 +171,39 @@ TEST(DrawTextBox, ThaiBreaksBetweenItsWords) {
   }
 }
 
+// A line is as tall as the faces on it reach, the primary face's height at
+// the least: stacked signs and vowels of other scripts stay inside their
+// line, clear of the next.
+TEST(DrawTextBox, EachLineIsAsTallAsItsFaces) {
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"Myanmar, stacked", "\xE1\x80\x80\xE1\x80\xB9\xE1\x80\x80\xE1\x80\xB0\xE1\x80\xAD"
+                           "\xE1\x80\x9B\xE1\x80\xBE\xE1\x80\xAF"},
+      {"Tibetan, stacked", "\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96"
+                           "\xE0\xBE\xB1\xE0\xBD\xBA"},
+      {"Arabic, vocalised", "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 "
+                            "\xD8\xA7\xD9\x84\xD9\x84\xD9\x91\xD9\x8E\xD9\x87\xD9\x90"},
+  };
+  const int top = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Extent one = Measure(c.line, 0, 1000, false);
+    EXPECT_GE(one.height, LineHeight());
+    GlyphBuffer buffer(300, 200);
+    Draw(buffer, c.line + "\r\n" + c.line, {0, top, 300, 200}, vcl::DT_NOCLIP);
+    const test::InkBox first = buffer.Ink(0, top + one.height);
+    const test::InkBox second = buffer.Ink(top + one.height, 200);
+    EXPECT_GE(first.top, top) << "inside its line";
+    EXPECT_FALSE(second.empty());
+    EXPECT_LE(second.bottom, top + 2 * one.height) << "inside its line";
+    EXPECT_EQ(Measure(c.line + "\r\nA", 0, 1000, false).height, one.height + LineHeight())
+        << "a Latin line keeps its own height";
+  }
+  EXPECT_EQ(Measure("A\r\nB", 0).height, 2 * LineHeight());
+}
+
 TEST(DrawTextBox, PrefixesAreDroppedUnlessNoPrefix) {
   struct Case {
     std::string text;
