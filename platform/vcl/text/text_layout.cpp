@@ -146,9 +146,9 @@ class Pen {
   int tab_width_;
 };
 
-// Whether a line may end before cell i of the paragraph's run `runs` (by
-// its glyphs: never inside what the shaper made one cluster), for cutting
-// a word too wide for any line.
+// For each cell of [begin, end), whether a run or a glyph cluster starts
+// there: a word too wide for any line is cut only there, never inside what
+// the shaper made one cluster.
 std::vector<bool> GlyphClusterStarts(const Runs& runs, std::size_t begin, std::size_t end) {
   std::vector<bool> starts(end - begin, false);
   for (const Run& run : runs.runs) {
@@ -205,7 +205,7 @@ void WrapParagraph(const std::vector<Cell>& cells, const Paragraph& paragraph, c
       if (IsBlank(cells[word_end].code)) {
         std::size_t after = word_end;
         while (after < end && IsBlank(cells[after].code)) ++after;
-        if (word_end == word || after == end || !ClosesAfterBlank(cells[after].code)) break;
+        if (after == end || !ClosesAfterBlank(cells[after].code)) break;
         word_end = after;
       } else if (word_end > word && breaks_before(word_end)) {
         break;
