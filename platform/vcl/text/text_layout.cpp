@@ -171,6 +171,11 @@ std::vector<bool> GlyphClusterStarts(const Runs& runs, std::size_t begin, std::s
 void WrapParagraph(const std::vector<Cell>& cells, const Paragraph& paragraph, const Pen& pen,
                    const Font& font, const Runs& runs, int limit, std::vector<Line>& lines) {
   const std::size_t begin = paragraph.begin, end = paragraph.end;
+  // A paragraph that fits asks no library where it could break.
+  if (const int whole = pen.Extend(0, begin, end); whole <= limit) {
+    lines.push_back({begin, end, whole});
+    return;
+  }
   std::u32string codes;
   for (std::size_t i = begin; i < end; ++i) codes.push_back(cells[i].code);
   const bool other_scripts = std::any_of(codes.begin(), codes.end(), [](char32_t code) {
