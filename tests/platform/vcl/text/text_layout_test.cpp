@@ -147,6 +147,18 @@ TEST(DrawTextBox, WordBreakKeepsWordsWholeThatFit) {
   Draw(broken, "ii\r\nWWW", {0, 0, 120, two_lines}, 0);
   EXPECT_FALSE(broken.Ink(LineHeight(), two_lines).empty());
   EXPECT_EQ(wrapped.Pixels(), broken.Pixels());
+
+  // A soft hyphen is drawn as "-" where the line breaks after it, and not
+  // at all where the line goes on.
+  const std::string soft = "ab\xC2\xAD" "cd";
+  GlyphBuffer hyphenated(120, two_lines), hyphen(120, two_lines), on(120, two_lines),
+      plain(120, two_lines);
+  Draw(hyphenated, soft, {0, 0, Width("ab-"), two_lines}, vcl::DT_WORDBREAK | vcl::DT_NOCLIP);
+  Draw(hyphen, "ab-\r\ncd", {0, 0, 120, two_lines}, 0);
+  Draw(on, soft, {0, 0, 120, two_lines}, vcl::DT_WORDBREAK);
+  Draw(plain, "abcd", {0, 0, 120, two_lines}, 0);
+  EXPECT_EQ(hyphenated.Pixels(), hyphen.Pixels());
+  EXPECT_EQ(on.Pixels(), plain.Pixels());
 }
 
 // Thai has no blanks between its words: its lines break between words by
