@@ -202,12 +202,14 @@ int main(int argc, char** argv) {
   };
   const std::size_t first_script = subjects.size();
   for (const Quotation& quotation : quotations)
-    subjects.push_back({std::string("tolven, ") + quotation.script, {TOLVEN_PROGRAM}, quotation.file});
+    subjects.push_back(
+        {std::string("tolven, ") + quotation.script, {TOLVEN_PROGRAM}, quotation.file});
   // The same quotations in the earlier build, beside them.
   const std::size_t first_earlier_script = subjects.size();
   if (!options->earlier.empty())
     for (const Quotation& quotation : quotations)
-      subjects.push_back({std::string("earlier, ") + quotation.script, {options->earlier}, quotation.file});
+      subjects.push_back(
+          {std::string("earlier, ") + quotation.script, {options->earlier}, quotation.file});
   const std::size_t earlier_row = subjects.size();
   if (!options->earlier.empty())
     subjects.push_back({"earlier build (25 quotations)", {options->earlier}, small});
@@ -250,7 +252,8 @@ int main(int argc, char** argv) {
   startup::PrintAdvanceTarget(summaries[0], summaries[5]);
   startup::PrintScaleTarget(summaries[0], summaries[6]);
   std::vector<const Summary*> scripts, earlier_scripts;
-  for (std::size_t i = first_script; i < first_earlier_script; ++i) scripts.push_back(&summaries[i]);
+  for (std::size_t i = first_script; i < first_earlier_script; ++i)
+    scripts.push_back(&summaries[i]);
   for (std::size_t i = first_earlier_script; i < earlier_row; ++i)
     earlier_scripts.push_back(&summaries[i]);
   startup::PrintScriptTargets(summaries[0],

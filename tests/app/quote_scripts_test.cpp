@@ -272,7 +272,8 @@ TEST_F(QuoteScriptsTest, ALongQuotationEndsInsideTheLabel) {
       {"Japanese, 120 characters", Repeat(119, "\xE3\x81\x82"), "\xE3\x81\x84"},
       {"Chinese, 120 characters", Repeat(119, "\xE5\xAD\xA6"), "\xE4\xB9\x90"},
       {"a word of 60 letters", std::string(59, 'w'), "z"},
-      {"a URL", "See https://www.example.org/a/rather/long/path/to/a/page/about/wrapping.html", "x"},
+      {"a URL", "See https://www.example.org/a/rather/long/path/to/a/page/about/wrapping.htm",
+       "l"},
       {"a word of 60 Cyrillic letters",
        Repeat(59, "\xD0\xB6"), "\xD1\x8F"},
   };
@@ -308,7 +309,8 @@ TEST_F(QuoteScriptsTest, MarksTheLettersFaceLacksAreDrawnAsMarks) {
     const Box letter = Shown(c.letter).Ink(), both = marked.Ink();
     EXPECT_FALSE(marked.Contains(box_glyph)) << "no box";
     EXPECT_TRUE(both.top < letter.top || both.bottom > letter.bottom) << "the mark shows";
-    EXPECT_LT(both.right - both.left, 2 * (letter.right - letter.left)) << "over its letter, not beside";
+    EXPECT_LT(both.right - both.left, 2 * (letter.right - letter.left))
+        << "over its letter, not beside";
   }
 }
 

@@ -67,14 +67,18 @@ bool DrawsWhole(const Font& font, const std::vector<Cell>& cells, std::size_t be
   if (covered) return true;
   std::u32string cluster;
   for (std::size_t i = begin; i < end; ++i) cluster.push_back(cells[i].code);
-  const std::vector<backend::fonts::ShapedGlyph> glyphs = font.Shape(cluster, 0, cluster.size(), false);
+  const std::vector<backend::fonts::ShapedGlyph> glyphs =
+      font.Shape(cluster, 0, cluster.size(), false);
   return !glyphs.empty() && std::none_of(glyphs.begin(), glyphs.end(), [](const auto& glyph) {
     return glyph.index == 0;
   });
 }
 
+// Whether cells[i] belongs to the cluster of the cell before it (a paragraph
+// begins at `begin`).
 bool Continues(const std::vector<Cell>& cells, std::size_t begin, std::size_t i) {
-  return i > begin && (rtl::IsClusterExtender(cells[i].code) || cells[i - 1].code == kZeroWidthJoiner);
+  return i > begin &&
+         (rtl::IsClusterExtender(cells[i].code) || cells[i - 1].code == kZeroWidthJoiner);
 }
 
 // The font of each cell: the font asked for where it has the character,

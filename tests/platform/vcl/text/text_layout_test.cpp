@@ -165,7 +165,8 @@ TEST(DrawTextBox, WordBreakKeepsWordsWholeThatFit) {
 // the dictionary, where lines of a script with none here break between
 // characters, as far as they fit.
 TEST(DrawTextBox, ThaiBreaksBetweenItsWords) {
-  const std::string hello = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
+  const std::string hello =
+      "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
   const std::string polite = "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A";
   const std::string cr = "\xE0\xB8\x84\xE0\xB8\xA3";  // the first two letters of `polite`
   struct Case {
