@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
                  options->static_program.c_str());
   // Quotations that need fallback fonts: Chinese (a CJK face), Arabic
-  // (shaping and right-to-left), Thai (shaping and the word dictionary),
-  // emoji (a colour face).
+  // (shaping and right-to-left), Thai (shaping, and two lines, so the word
+  // dictionary), emoji (a colour face).
   struct Quotation {
     const char* script;
     std::string file;
@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
                                   "\u0E36\u0E01\u0E29\u0E32\u0E04\u0E37\u0E2D"
                                   "\u0E01\u0E38\u0E0D\u0E41\u0E08\u0E2A\u0E39"
                                   "\u0E48\u0E04\u0E27\u0E32\u0E21\u0E2A\u0E33"
-                                  "\u0E40\u0E23\u0E47\u0E08")},
+                                  "\u0E40\u0E23\u0E47\u0E08\u0E43\u0E19\u0E0A"
+                                  "\u0E35\u0E27\u0E34\u0E15")},
       {"emoji", data.WithQuotation("emoji",
                                    "\U0001F30D The earth has music for those who listen. "
                                    "\U0001F3B6\U0001F33F")},

@@ -410,16 +410,19 @@ void PrepareTextLibraries(std::string_view text) {
   const bool shaping = needed.shaping && !shaping_asked, bidi = needed.bidi && !bidi_asked,
              unibreak = breaks && !breaks_asked,
              thai = !thai_asked && std::any_of(codes.begin(), codes.end(), backend::text::IsThai);
-  if (!shaping && !bidi && !unibreak && !thai) return;
   shaping_asked |= shaping;
   bidi_asked |= bidi;
   breaks_asked |= unibreak;
   thai_asked |= thai;
-  loading.push_back(std::async(std::launch::async, [shaping, bidi, unibreak, thai] {
+  // The Thai dictionary takes longest (3 ms: libdatrie reads its trie a
+  // cell at a time): on a thread of its own, beside the shaping the same
+  // text waits for first.
+  if (thai) loading.push_back(std::async(std::launch::async, backend::text::LoadThaiDictionary));
+  if (!shaping && !bidi && !unibreak) return;
+  loading.push_back(std::async(std::launch::async, [shaping, bidi, unibreak] {
     if (shaping) backend::fonts::LoadHarfBuzz();
     if (bidi) backend::text::LoadFriBidi();
     if (unibreak) backend::text::LoadUnibreak();
-    if (thai) backend::text::LoadThaiDictionary();
   }));
 }
 
