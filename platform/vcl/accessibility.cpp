@@ -1,12 +1,13 @@
 #include "platform/vcl/accessibility.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
-#include "platform/a11y/bridge_module.h"
-#include "platform/a11y/status_query.h"
+#include "platform/a11y/launcher.h"
 #include "platform/rtl/text_decoding.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/controls/label.h"
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/top_level_window.h"
@@ -25,6 +26,18 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 void AccessibleChanged(a11y::Node& node, a11y::Change change) {
   if (bridge) bridge->Changed(node, change);
+}
+
+bool KeyTakenByAssistiveTechnology(const backend::Event& event) {
+  const bool press = event.type == backend::EventType::KeyDown;
+  if (!bridge || (!press && event.type != backend::EventType::KeyUp)) return false;
+  return bridge->OfferKey({.press = press,
+                           .keysym = event.key.keysym,
+                           .name = event.key.name,
+                           .text = event.text,
+                           .code = event.key.code,
+                           .state = event.key.state,
+                           .time = event.key.time});
 }
 
 a11y::Node* AccessibleApplication() { return application_node; }
@@ -94,10 +107,24 @@ bool IsShowing(const TControl& control) {
   return window && window->Showing();
 }
 
+// The label beside the control that names it, if any.
+const TLabel* LabelOf(const TControl& control) {
+  if (!control.Parent()) return nullptr;
+  for (TControl* sibling : control.Parent()->Controls()) {
+    const auto* label = dynamic_cast<const TLabel*>(sibling);
+    if (label && label->FocusControl == &control) return label;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 a11y::Description DescribeControl(TControl& control) {
   a11y::Description d;
+  if (const TLabel* label = LabelOf(control)) {
+    d.name = ReadableText(label->Caption(), label->ShowAccelChar());
+    d.labelled_by = const_cast<TLabel*>(label);
+  }
   d.description = ShownHint(control);
   d.extents = ScreenExtents(control);
   if (IsShowing(control)) d.states |= a11y::kShowing;
@@ -147,6 +174,7 @@ TAccessibility::TAccessibility(TApplication& application, std::string name)
     : root_(std::make_unique<Root>(application, std::move(name))) {}
 
 TAccessibility::~TAccessibility() {
+  launcher_.reset();
   if (!bridge_) return;
   bridge = nullptr;
   application_node = nullptr;
@@ -156,16 +184,16 @@ TAccessibility::~TAccessibility() {
 void TAccessibility::Painted() {
   if (asked_) return;
   asked_ = true;
-  query_ = a11y::StatusQuery::Start(Application->Display().Now());
+  launcher_ = a11y::Launcher::Start(*root_, Application->Display().Now());
 }
 
-void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout) {
+void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+                          std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
   std::vector<pollfd> fds;
-  if (query_) {
-    fds.push_back({query_->Fd(), query_->Events(), 0});
-    timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
-  }
+  if (launcher_) launcher_->Prepare(fds, timeout, display.Now());
+  const std::size_t launcher_fds = fds.size();
+  fds.insert(fds.end(), also.begin(), also.end());  // between the watch's and the bridge's
   int bridge_fds = 0;
   if (bridge_) {
     const std::size_t at = fds.size();
@@ -177,17 +205,14 @@ void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds t
   }
   display.WaitForEventOr(timeout, fds);
   if (bridge_) bridge_->Dispatch(fds.data() + (fds.size() - std::size_t(bridge_fds)), bridge_fds);
-  if (query_ && query_->Advance(fds[0].revents, display.Now())) {
-    const std::string address = query_->BusAddress();
-    query_.reset();
-    Settle(address);
-  }
+  if (!launcher_) return;
+  a11y::Bridge* started = launcher_->Dispatch(std::span(fds).first(launcher_fds), display.Now());
+  if (started || launcher_->Done()) launcher_.reset();
+  if (started) Started(started);
 }
 
-void TAccessibility::Settle(const std::string& bus_address) {
-  if (bus_address.empty()) return;
-  bridge_ = a11y::LoadBridge(*root_, bus_address);
-  if (!bridge_) return;
+void TAccessibility::Started(a11y::Bridge* started) {
+  bridge_ = started;
   bridge = bridge_;
   application_node = root_.get();
   // The windows came before the bridge: they appear to it now.
