@@ -22,16 +22,19 @@ find_package(Threads REQUIRED)
 # a shared FreeType, GLib and Graphite along; libunibreak (line breaking) and
 # FriBidi (bidirectional text) are loaded so too, for the first text in a
 # script other than Latin, Greek or Cyrillic and the first right-to-left one
-# (Debian builds no archive of libunibreak).
+# (Debian builds no archive of libunibreak), and libthai (Thai words) for
+# the first Thai text.
 find_path(TOLVEN_HARFBUZZ_INCLUDE hb.h PATH_SUFFIXES harfbuzz REQUIRED)
 find_path(TOLVEN_UNIBREAK_INCLUDE linebreak.h REQUIRED)
 find_path(TOLVEN_FRIBIDI_INCLUDE fribidi.h PATH_SUFFIXES fribidi REQUIRED)
+find_path(TOLVEN_THAI_INCLUDE thai/thbrk.h REQUIRED)
 add_library(tolven_sys_harfbuzz INTERFACE)
 target_include_directories(tolven_sys_harfbuzz INTERFACE ${TOLVEN_HARFBUZZ_INCLUDE})
 target_link_libraries(tolven_sys_harfbuzz INTERFACE ${CMAKE_DL_LIBS})
 add_library(tolven_sys_text INTERFACE)
 target_include_directories(tolven_sys_text INTERFACE ${TOLVEN_UNIBREAK_INCLUDE}
-                                                     ${TOLVEN_FRIBIDI_INCLUDE})
+                                                     ${TOLVEN_FRIBIDI_INCLUDE}
+                                                     ${TOLVEN_THAI_INCLUDE})
 target_link_libraries(tolven_sys_text INTERFACE ${CMAKE_DL_LIBS})
 
 add_library(tolven_sys_x11 INTERFACE)

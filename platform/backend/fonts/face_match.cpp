@@ -215,7 +215,10 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
   std::vector<std::optional<FaceFile>> faces(keys.size());
   FcCharSet* wanted = Sys().FcCharSetCreate();
   if (!wanted) return faces;
-  for (const FallbackKey& key : keys) Sys().FcCharSetAddChar(wanted, key.code);
+  for (const FallbackKey& key : keys) {
+    Sys().FcCharSetAddChar(wanted, key.code);
+    if (key.with != 0) Sys().FcCharSetAddChar(wanted, key.with);
+  }
   PatternPtr pattern = Request(family, bold, italic, preferences, wanted);
   Sys().FcCharSetDestroy(wanted);  // the pattern holds its own copy
   if (!pattern) return faces;
@@ -232,7 +235,7 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
   for (std::size_t i = 0; i < keys.size(); ++i) {
     int chosen = -1;
     for (int n = 0; n < sorted->nfont; ++n) {
-      if (!has(n, keys[i].code)) continue;
+      if (!has(n, keys[i].code) || (keys[i].with != 0 && !has(n, keys[i].with))) continue;
       if (chosen < 0) chosen = n;
       if (!keys[i].emoji || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
         chosen = n;

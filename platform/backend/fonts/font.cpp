@@ -54,6 +54,11 @@ std::uint32_t Font::GlyphIndex(char32_t code) const {
 
 int Font::GlyphAdvance(std::uint32_t index) const { return face_->GlyphAt(index).advance; }
 
+GlyphInk Font::InkOf(std::uint32_t index) const {
+  const Glyph& glyph = face_->GlyphAt(index);
+  return glyph.rows == 0 ? GlyphInk{} : GlyphInk{glyph.top, glyph.rows - glyph.top};
+}
+
 void Font::DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint32_t index,
                      std::uint32_t rgb) const {
   const int scale = surface.scale;

@@ -138,7 +138,7 @@ class Registry {
   using Style = std::tuple<std::string, bool, bool>;
   struct KeyHash {
     std::size_t operator()(const FallbackKey& key) const {
-      return std::hash<char32_t>()(key.code) * 2 + key.emoji;
+      return (std::hash<char32_t>()(key.code) * 31 + key.with) * 2 + key.emoji;
     }
   };
   using FallbackMap = std::unordered_map<FallbackKey, std::optional<FaceFile>, KeyHash>;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend/loaded_library.h"
+#include "platform/backend/text/thai_words.h"
 #include "platform/rtl/unicode_facts.h"
 
 namespace backend::text {
@@ -60,14 +61,17 @@ void LoadUnibreak() { TheLibrary(); }
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
   const Library& library = TheLibrary();
   std::vector<bool> allowed(paragraph.size(), false);
-  if (!library.set_linebreaks_utf32) return allowed;
-  std::vector<char> breaks(paragraph.size());
-  const std::u32string codes = Understood(paragraph);
-  if (!codes.empty())
+  if (library.set_linebreaks_utf32 && !paragraph.empty()) {
+    std::vector<char> breaks(paragraph.size());
+    const std::u32string codes = Understood(paragraph);
     library.set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
                                  nullptr, breaks.data());
-  for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
-    allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+    for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
+      allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+  }
+  // The rules leave Thai to a dictionary (its letters are of the class
+  // "complex context"): its words end where libthai's says.
+  MarkThaiWordEnds(paragraph, allowed);
   return allowed;
 }
 
