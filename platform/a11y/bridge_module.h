@@ -1,8 +1,9 @@
 #pragma once
 // The bridge module, loaded only when assistive technology listens, so that
 // the program needs neither ATK nor GLib nor D-Bus at any other time. It lies
-// beside the program (a copied install, the build) or, installed, in
-// lib/tolvenar/ beside the program's bin/.
+// beside the program (a copied install, the build) or, installed, in the
+// library folder's tolvenar/ (lib/x86_64-linux-gnu/tolvenar/ beside the
+// program's bin/ on Debian).
 #include <string>
 
 #include "platform/a11y/accessible.h"
