@@ -6,14 +6,8 @@
 #   user_install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+program=unused help_pages=unused sample=unused
+source "$(dirname "$0")/../support/x_session.sh"  # its checks and scratch folder; no server
 id=org.tolvenar.Tolvenar
 home="$work/home of a user"
 folder=$home/.local/share/tolvenar
@@ -55,4 +49,4 @@ as_user "$source_dir/scripts/install" >/dev/null
 check "a tolven of the user's own on PATH is left alone" grep -qx 'echo mine' "$home/.local/bin/tolven"
 as_user "$source_dir/scripts/install" --uninstall >/dev/null
 check "and kept by --uninstall" grep -qx 'echo mine' "$home/.local/bin/tolven"
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+finish

@@ -49,18 +49,8 @@ class SystemConfiguration : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new SystemConfiguration);
 
 TEST(SystemConfiguration, ARuleInConfDHolds) {
-  const auto only_ink_and_paper = [](const char* family) {
-    const backend::fonts::Font* font = FindFont({family, -16});
-    if (!font) return false;
-    test::GlyphBuffer buffer(40, 40);
-    font->Draw(buffer.Surface(), 5, 30, U'a', test::kInk);
-    EXPECT_FALSE(buffer.Ink().empty()) << family;
-    for (const std::uint32_t pixel : buffer.Pixels())
-      if (pixel != test::kInk && pixel != test::kPaper) return false;
-    return true;
-  };
-  EXPECT_TRUE(only_ink_and_paper("Courier New")) << "Liberation Mono, not anti-aliased";
-  EXPECT_FALSE(only_ink_and_paper("Times New Roman")) << "Liberation Serif, anti-aliased";
+  EXPECT_EQ(test::DrawnWithoutBlends("Courier New"), true) << "Liberation Mono, not anti-aliased";
+  EXPECT_EQ(test::DrawnWithoutBlends("Times New Roman"), false) << "Liberation Serif, anti-aliased";
 }
 
 }  // namespace
