@@ -138,6 +138,8 @@ if command -v rpmlint >/dev/null && command -v rpmbuild >/dev/null; then
   check "the .rpm has the licence" test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
   check "the .rpm requires fontconfig and FreeType" \
     test "$(rpm -qpR "$rpm" | grep -cE '^lib(fontconfig|freetype)\.so')" = 2
+  check "the .rpm's autostart entry is a configuration file" grep -qx "$autostart/$id.desktop" \
+    <(rpm -qpc "$rpm")
   check "the .rpm owns no folder of the system's" \
     bash -c "! rpm -qpl '$rpm' | grep -xE '/usr/share/(icons|man|applications|metainfo)|/etc/xdg(/autostart)?'"
   rpmlint_status=0
