@@ -16,3 +16,8 @@ StartAction ParseCommandLine(int argc, char** argv);
 // Usage, and with `with_data_file` the data file that a start would use.
 void PrintUsage(std::FILE* to, bool with_data_file);
 void PrintVersion(std::FILE* to);
+
+// The exit status once what was printed to `to` has gone out: 0, or 1 with
+// one line on stderr when it could not be written (a full disk, a closed
+// standard output).
+int FinishOutput(std::FILE* to);

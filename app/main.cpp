@@ -7,16 +7,19 @@
 #include "app/program.h"
 #include "platform/backend/backend.h"
 #include "platform/rtl/result.h"
+#include "platform/rtl/translation.h"
+#include "platform/win/directories.h"
 
 int main(int argc, char** argv) {
+  rtl::StartTranslation(win::CatalogueFolder());
   const StartAction action = ParseCommandLine(argc, argv);
   switch (action) {
     case StartAction::kHelp:
       PrintUsage(stdout, true);
-      return 0;
+      return FinishOutput(stdout);
     case StartAction::kVersion:
       PrintVersion(stdout);
-      return 0;
+      return FinishOutput(stdout);
     case StartAction::kUsageError:
       PrintUsage(stderr, false);
       return 2;

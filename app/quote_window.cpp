@@ -7,6 +7,7 @@
 #include "platform/rtl/utf8.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/events.h"
+#include "platform/rtl/translation.h"
 #include "store/data_file.h"
 
 using namespace vcl;
@@ -75,7 +76,8 @@ void TForm1::FormCreate(TObject*) {
   if (FaceIndex < 1 || FaceIndex > df::kFaceCount) FaceIndex = 1;
   face->Picture().Assign(Images[FaceIndex - 1]->Picture());
 
-  Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number), df::kMissingQuote));
+  Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number),
+                                        rtl::Translated(df::kMissingQuote)));
   const int returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
   if (returns > 0) Quote->SetCaption(std::string(std::size_t(returns), '\r') + Quote->Caption());
   Quote->SetVisible(true);
@@ -101,6 +103,8 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  if (FaceCycling != 1 && ColorCycling != 1) return;
+  const win::profile::WriteLock one_save = IniEditor1->Lock();  // one wait at most
   if (FaceCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFace, FaceIndex);
   if (ColorCycling == 1) IniEditor1->WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);
 }

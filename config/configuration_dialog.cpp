@@ -4,6 +4,8 @@
 
 #include "app/quote_window.h"
 #include "config/configuration_dialog_form.h"
+#include "platform/vcl/accessibility.h"
+#include "platform/vcl/controls/label.h"
 #include "store/data_file.h"
 
 using namespace vcl;
@@ -47,6 +49,13 @@ void Tconfig::BindComponents() {
   TimerSpin = Bound<TSpinEdit>("TimerSpin");
   CycleCB = Bound<TCheckBox>("CycleCB");
   CycleCB2 = Bound<TCheckBox>("CycleCB2");
+  Bound<TLabel>("timerlbl")->FocusControl = TimerSpin;  // the time field's name
+  // A reader's summary of a dialog skips single short labels: the contact
+  // lines are its description too.
+  for (const char* line :
+       {"techsptlbl", "orlbl", "emailbl2", "usmailbl1", "usmailbl2", "usmailbl3"})
+    AccessibleDescription += (AccessibleDescription.empty() ? "" : "\n") +
+                             ReadableText(Bound<TLabel>(line)->Caption(), true);
 }
 
 void Tconfig::ShowFace() { ConfigBmp->Picture().Assign(Form1->Images[face_index_ - 1]->Picture()); }
@@ -86,6 +95,8 @@ void Tconfig::CycleCB2Click(TObject*) {
 void Tconfig::FormClose(TObject*, TCloseAction&) {
   if (OutOfRange(TimerSpin->Value())) TimerSpin->SetValue(kCorrectedDisplayTime);
   TIniEditor& ini = *Form1->IniEditor1;
+  // The five settings are one save: one wait for the lock, not five.
+  const win::profile::WriteLock one_save = ini.Lock();
   ini.WriteInt(df::kConfig, df::kDisplayTime, TimerSpin->Value());
   FrameColorIndex = FrameColorNumber(frameshp->Pen->Color);
   ini.WriteInt(df::kConfig, df::kFrameColor, FrameColorIndex);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/rtl/translation.h"
+
 namespace store::data_file {
 
 inline constexpr const char* kFileName = "tolvenar.dat";
@@ -32,7 +34,8 @@ inline constexpr int kFaceCount = 23;
 inline constexpr int kMinDisplayTime = 3;
 inline constexpr int kMaxDisplayTime = 60;
 
-inline constexpr const char* kMissingQuote = "File Error - Contact Tech Support";
+// Shown in the user's language, in the place of a quotation that is not there.
+inline constexpr const char* kMissingQuote = rtl::ForTranslation("File Error - Contact Tech Support");
 
 // Frame colours 1..7 as colour values $00BBGGRR: red, lime, yellow, blue,
 // fuchsia, aqua, white.

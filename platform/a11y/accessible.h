@@ -6,6 +6,7 @@
 // header cross between the two, and nothing throws across.
 #include <poll.h>
 
+#include <cstdint>
 #include <string>
 
 namespace a11y {
@@ -33,22 +34,29 @@ enum State : unsigned {
   kChecked = 1u << 5,
   kActive = 1u << 6,  // the window with the keyboard focus
   kModal = 1u << 7,
+  kEditable = 1u << 8,  // the user types its text
+  kLastState = kEditable,
 };
 
 struct Extents {  // the program's pixels on the screen (see Description::scale)
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+class Node;
+
 struct Description {
   Role role = Role::Filler;
   std::string name;
   std::string description;
   std::string text;  // the words it shows, as a reader reads them
+  int caret = -1;    // where in the text the caret stands, by character; -1 for none
   unsigned states = 0;
   bool clickable = false;  // a click on it does something (AccessibleClick)
   double value = 0, minimum = 0, maximum = 0;  // a spin button's number and limits
   Extents extents;
   int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
+  Node* labelled_by = nullptr;  // the label that names it
+  Node* label_for = nullptr;    // a label's: the control it names
 };
 
 class Node {
@@ -68,6 +76,7 @@ class Node {
 
 enum class Change {
   Name,      // name, description or text
+  Text,      // the user changed the text or moved its caret
   States,
   Value,
   Children,  // which children are shown
@@ -77,9 +86,25 @@ enum class Change {
   Gone,      // about to be freed
 };
 
+// A key pressed or released in one of the program's windows, in the
+// display's terms (keysym, hardware code, modifier bits, time in ms).
+struct Key {
+  bool press = true;
+  std::uint32_t keysym = 0;
+  std::string name;  // the keysym's
+  std::string text;  // what a press types
+  std::uint16_t code = 0;
+  std::uint32_t state = 0;
+  std::uint32_t time = 0;
+};
+
 class Bridge {
  public:
   virtual void Changed(Node& node, Change change) = 0;
+  // Offered before the program acts on it, as a toolkit's key snooper does:
+  // true when a listener (a screen reader's own command) took it, and the
+  // program must then never see it.
+  virtual bool OfferKey(const Key& key) = 0;
   // The bridge's own connections, for the program's one event loop: the
   // descriptors to wait on (at most `capacity`, the count returned) and how
   // long it may wait at most; then what they woke for, handled.

@@ -68,6 +68,16 @@ struct Event {
   Point pos = {};          // pointer, client coordinates
   Point screen = {};       // pointer, screen coordinates
   int button = 0;          // 1 left, 2 middle, 3 right
+  // A key as the display itself knows it, for assistive technology, which
+  // speaks the display's terms: its keysym and the keysym's name, the
+  // hardware code, the display's modifier bits and the time it happened.
+  struct KeyDetail {
+    std::uint32_t keysym = 0;
+    std::string name = {};
+    std::uint16_t code = 0;
+    std::uint32_t state = 0;
+    std::uint32_t time = 0;  // milliseconds, the display's clock
+  } key = {};
 };
 
 class Backend {

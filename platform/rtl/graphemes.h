@@ -1,14 +1,14 @@
 #pragma once
-// Where one user-perceived character (a grapheme cluster) ends and the next
-// begins, close to the Unicode rules: combining marks, the vowel signs and
-// viramas of the Indic scripts, joiners, variation selectors, emoji
-// modifiers and tags, Hangul jamo and flag pairs stay with what they follow.
+// Where one user-perceived character (an extended grapheme cluster) ends and
+// the next begins, by the Unicode rules (UAX #29) over the properties of the
+// Unicode Character Database the program was built with.
 #include <cstddef>
 #include <string_view>
 
 namespace rtl {
 
-// A mark, sign, joiner or selector that belongs to the character before it.
+// A mark, sign, joiner or selector that belongs to the character before it
+// (Extend, ZWJ, SpacingMark), or a Hangul vowel or final jamo.
 bool IsClusterExtender(char32_t code);
 
 // Whether a cluster ends before codes[i] (always true at 0 and at the end).

@@ -7,6 +7,7 @@
 #include "platform/a11y/status_query.h"
 #include "platform/rtl/text_decoding.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/controls/label.h"
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/top_level_window.h"
@@ -25,6 +26,18 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 void AccessibleChanged(a11y::Node& node, a11y::Change change) {
   if (bridge) bridge->Changed(node, change);
+}
+
+bool KeyTakenByAssistiveTechnology(const backend::Event& event) {
+  const bool press = event.type == backend::EventType::KeyDown;
+  if (!bridge || (!press && event.type != backend::EventType::KeyUp)) return false;
+  return bridge->OfferKey({.press = press,
+                           .keysym = event.key.keysym,
+                           .name = event.key.name,
+                           .text = event.text,
+                           .code = event.key.code,
+                           .state = event.key.state,
+                           .time = event.key.time});
 }
 
 a11y::Node* AccessibleApplication() { return application_node; }
@@ -94,10 +107,24 @@ bool IsShowing(const TControl& control) {
   return window && window->Showing();
 }
 
+// The label beside the control that names it, if any.
+const TLabel* LabelOf(const TControl& control) {
+  if (!control.Parent()) return nullptr;
+  for (TControl* sibling : control.Parent()->Controls()) {
+    const auto* label = dynamic_cast<const TLabel*>(sibling);
+    if (label && label->FocusControl == &control) return label;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 a11y::Description DescribeControl(TControl& control) {
   a11y::Description d;
+  if (const TLabel* label = LabelOf(control)) {
+    d.name = ReadableText(label->Caption(), label->ShowAccelChar());
+    d.labelled_by = const_cast<TLabel*>(label);
+  }
   d.description = ShownHint(control);
   d.extents = ScreenExtents(control);
   if (IsShowing(control)) d.states |= a11y::kShowing;
@@ -159,13 +186,15 @@ void TAccessibility::Painted() {
   query_ = a11y::StatusQuery::Start(Application->Display().Now());
 }
 
-void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout) {
+void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+                          std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
   std::vector<pollfd> fds;
   if (query_) {
     fds.push_back({query_->Fd(), query_->Events(), 0});
     timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
   }
+  fds.insert(fds.end(), also.begin(), also.end());  // between the question's and the bridge's
   int bridge_fds = 0;
   if (bridge_) {
     const std::size_t at = fds.size();

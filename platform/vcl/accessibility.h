@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/a11y/accessible.h"
 #include "platform/backend/backend.h"
@@ -24,6 +25,10 @@ class TApplication;
 class TControl;
 
 void AccessibleChanged(a11y::Node& node, a11y::Change change);
+// Offers a key event from the display to assistive technology before the
+// program acts on it; true when a listener took it (nobody does while no
+// bridge runs).
+bool KeyTakenByAssistiveTechnology(const backend::Event& event);
 // The application as assistive technology sees it, while a bridge runs.
 a11y::Node* AccessibleApplication();
 
@@ -47,8 +52,10 @@ class TAccessibility {
 
   // The application has painted: time to ask, once.
   void Painted();
-  // The event loop's wait, with the question's or the bridge's connections.
-  void Wait(backend::Backend& display, std::chrono::milliseconds timeout);
+  // The event loop's wait, with the question's or the bridge's connections
+  // and the caller's `also`.
+  void Wait(backend::Backend& display, std::chrono::milliseconds timeout,
+            std::vector<pollfd> also);
 
  private:
   class Root;

@@ -1,16 +1,19 @@
 #include "platform/vcl/application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/backend/fonts/font.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/controls/label.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/forms/hint_window.h"
+#include "platform/vcl/forms/notice_window.h"
 #include "platform/vcl/text/text_layout.h"
 #include "platform/vcl/hooks.h"
 #include "platform/vcl/windows.h"
 #include "platform/vcl/timer.h"
+#include "platform/rtl/translation.h"
 #include "platform/win/help.h"
 
 namespace vcl {
@@ -221,7 +224,12 @@ void TApplication::PrepareFirstPaint(const TForm& form) {
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
+  for (TTimer* timer : timers_) timer->Restart();
   HandleMessagesUntil([] { return false; });
+  // A notice that still shows is read to its end.
+  if (!notice_ || !notice_->Showing()) return;
+  terminated_ = false;
+  HandleMessagesUntil([this] { return !notice_->Showing(); });
 }
 
 void TApplication::HandleMessagesUntil(const std::function<bool()>& done) {
@@ -233,10 +241,14 @@ void TApplication::HandleMessagesUntil(const std::function<bool()>& done) {
 }
 
 void TApplication::Wait() {
+  // A help viewer's failure wakes the wait, to be told at once.
+  std::vector<pollfd> also;
+  if (const int failed_help = win::FailedHelpViewerDescriptor(); failed_help >= 0)
+    also.push_back({failed_help, POLLIN, 0});
   if (accessibility_) {
-    accessibility_->Wait(display_, TimeToNextTimer());
+    accessibility_->Wait(display_, TimeToNextTimer(), also);
   } else {
-    display_.WaitForEvent(TimeToNextTimer());
+    display_.WaitForEventOr(TimeToNextTimer(), also);
   }
 }
 
@@ -247,15 +259,18 @@ void TApplication::ListenForAssistiveTechnology(std::string name) {
 void TApplication::ProcessMessages() { HandleMessages(); }
 
 void TApplication::HandleMessages() {
+  for (const rtl::Error& failure : win::TakeFailedHelpViewers()) TellHelpFailed(failure);
   FireDueTimers();
   while (!terminated_) {
     std::optional<backend::Event> event = display_.PollEvent();
     if (!event) break;
-    for (TMsg& message : MessagesOf(*event)) {
-      vcl::RunGetMessageHooks(message);
-      EndHintOnInput(message);
-      Dispatch(message);
-    }
+    // A screen reader hears each key first, and keeps its own commands.
+    if (!KeyTakenByAssistiveTechnology(*event))
+      for (TMsg& message : MessagesOf(*event)) {
+        vcl::RunGetMessageHooks(message);
+        EndHintOnInput(message);
+        Dispatch(message);
+      }
     // A display that is never quiet must not hold the timers up.
     FireDueTimers();
   }
@@ -308,7 +323,20 @@ void TApplication::WindowPainted() {
 }
 
 void TApplication::HelpContext(int context) {
-  win::WinHelp(0, HelpFile.c_str(), win::HELP_CONTEXT, std::uint32_t(context));
+  if (HelpFile.empty()) return;
+  if (rtl::Result<> opened = win::OpenHelp(HelpFile, std::uint32_t(context)); !opened)
+    TellHelpFailed(opened.error());
+}
+
+void TApplication::TellHelpFailed(const rtl::Error& why) {
+  using rtl::Translated;
+  std::fprintf(stderr, "tolven: %s\n",
+               rtl::Printf(Translated("the help cannot be shown: %s"), why.text.c_str()).c_str());
+  if (!notice_) notice_ = new TNoticeWindow(this);
+  notice_->ShowNotice(Translated("Help"),
+                      rtl::Printf(Translated("The help cannot be shown: %s.\n\n"
+                                             "A key or a click closes this message."),
+                                  why.text.c_str()));
 }
 
 void TApplication::SetIcon(const IndexedImage& icon) { icon_.LoadFromIndexed(icon); }

@@ -24,6 +24,7 @@ class TAccessibility;
 class TControl;
 class TForm;
 class THintWindow;
+class TNoticeWindow;
 class TTimer;
 class TTopLevelWindow;
 
@@ -83,8 +84,12 @@ class TApplication : public TComponent {
   // Handles messages, waiting for them, until `done` or the end of the run.
   void HandleMessagesUntil(const std::function<bool()>& done);
 
-  // Opens the help file at a topic (HELP_CONTEXT).
+  // Opens the help file at a topic (HELP_CONTEXT). Where no page or viewer
+  // can show it, or the viewer ends in failure, says so on stderr and in a
+  // notice on the screen, which waits for nothing.
   void HelpContext(int context);
+  // The notice on the screen, once one has been needed.
+  TNoticeWindow* Notice() const { return notice_; }
 
   // After the first paint, asks whether assistive technology listens, and
   // if so shows it the application, named `name`, and its windows.
@@ -118,6 +123,7 @@ class TApplication : public TComponent {
   // showing this one.
   static void PrepareFirstPaint(const TForm& form);
   void ShowHintFor(TControl* control);
+  void TellHelpFailed(const rtl::Error& why);
   void EndHintOnInput(const TMsg& message);
   void Dispatch(TMsg& message);
   void FireDueTimers();
@@ -137,6 +143,7 @@ class TApplication : public TComponent {
   std::optional<std::chrono::milliseconds> hint_due_;
   std::vector<TControl*> released_;  // forms, as the controls they are
   std::unique_ptr<TAccessibility> accessibility_;
+  TNoticeWindow* notice_ = nullptr;  // owned as a component
 };
 
 // The display's size, as the class library's Screen object tells it.

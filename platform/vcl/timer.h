@@ -2,7 +2,9 @@
 // TTimer: calls OnTimer every Interval milliseconds while enabled. The
 // interval is a 16-bit count; 0 never fires. Enabling, or setting the
 // interval, starts a fresh full interval. Ticks arrive through the
-// application's message loop, timed by the display's clock.
+// application's message loop, timed by the display's clock; a timer set
+// going before the loop starts counts from the main form's showing, since
+// that can take long (its fonts) and no tick could come earlier.
 #include <chrono>
 #include <cstdint>
 
@@ -28,9 +30,10 @@ class TTimer : public TComponent {
   bool Running() const { return enabled_ && interval_ != 0 && OnTimer != nullptr; }
   std::chrono::milliseconds Due() const { return due_; }
   void Fire();
+  // A fresh full interval from now.
+  void Restart();
 
  private:
-  void Restart();
 
   bool enabled_ = true;
   std::uint16_t interval_ = 1000;

@@ -6,23 +6,12 @@
 
 #include <cerrno>
 
+#include "platform/win/profile_fd.h"
+
 namespace win {
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using profile::Fd;
 
 bool CopyAll(int from, int to) {
   for (;;) {
@@ -64,9 +53,11 @@ rtl::Result<> CopyToNewFile(const std::string& from, const std::string& to) {
   if (!folder.ok()) return rtl::ErrnoError("cannot open the folder ", folder_path);
 
   // Unnamed while it is written, so a crash leaves nothing behind; where the
-  // file system cannot do that, a named temporary file that goes afterwards.
+  // file system cannot do that, or it could not be named afterwards (no
+  // /proc), a named temporary file that goes afterwards.
   const std::string temp_name = "." + name + ".new" + std::to_string(::getpid());
-  const Fd unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  Fd unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (unnamed.ok() && !profile::CanNameLater(unnamed.get())) unnamed = Fd();
   const Fd named(unnamed.ok() ? -1
                               : ::openat(folder.get(), temp_name.c_str(),
                                          O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));

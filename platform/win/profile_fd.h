@@ -1,7 +1,10 @@
 #pragma once
 // An open file descriptor, closed by its owner.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <utility>
 
 namespace win::profile {
@@ -27,5 +30,13 @@ class Fd {
  private:
   int fd_;
 };
+
+// Whether an unnamed file (O_TMPFILE) can be given a name later: through
+// /proc/self/fd, which a container or chroot may lack.
+inline bool CanNameLater(int fd) {
+  struct stat st {};
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::fstatat(AT_FDCWD, self.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 }  // namespace win::profile

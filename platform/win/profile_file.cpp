@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win/directories.h"
 #include "platform/win/profile_fd.h"
 #include "platform/win/profile_lock.h"
 #include "platform/win/profile_target.h"
@@ -110,14 +111,6 @@ class TempNames {
   std::string_view data_name_;
 };
 
-// Whether an unnamed file can be given a name later: through /proc/self/fd,
-// which a container or chroot may lack.
-bool CanLinkLater(int fd) {
-  struct stat st {};
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::fstatat(AT_FDCWD, self.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // The temporary file is unnamed while it is written where the system allows,
 // so a crash leaves nothing behind; it gets its name only for the rename.
 // Elsewhere it is created under its name, exclusively.
@@ -125,7 +118,7 @@ class TempFile {
  public:
   TempFile(int folder, std::string_view data_name) : folder_(folder), names_(data_name) {
     fd_ = Fd(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (fd_.ok() && CanLinkLater(fd_.get())) return;
+    if (fd_.ok() && CanNameLater(fd_.get())) return;
     fd_ = Fd();
     deferred_.emplace();
     ::unlinkat(folder_, names_[0].c_str(), 0);
@@ -259,6 +252,8 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
     if (lines.failed()) return rtl::ErrnoError("cannot read ", path);
   } else if (errno != ENOENT) {
     return rtl::ErrnoError("cannot open ", path);
+  } else if (AwaitsCopyOfSample(path)) {
+    return rtl::Error{path + " is to be a copy of the installed sample, not made from nothing"};
   } else {
     LineReader no_lines{std::string_view()};
     edit = search.Decide(no_lines);
@@ -266,8 +261,14 @@ rtl::Result<Update> UpdateFile(const std::string& path, EditSearch search, std::
   if (!edit) return Update::kUnchanged;
 
   if (file.ok()) {
-    if (std::optional<rtl::Result<Update>> result = WriteInPlace(*target, file.get(), st, *edit))
+    if (std::optional<rtl::Result<Update>> result = WriteInPlace(*target, file.get(), st, *edit)) {
+      // A killed writer's temporary file goes with the next write, also one
+      // that needs none of its own. Only a writer under the lock uses its
+      // name, so whatever holds it now is left over.
+      if (*result && **result == Update::kWritten)
+        ::unlinkat(folder, SideName(target->name, ".new").c_str(), 0);
       return std::move(*result);
+    }
   }
 
   TempFile temp(folder, target->name);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace win::profile {
@@ -57,10 +58,33 @@ Attempt TryLock(int fd) {
 // The one WriteLock of this process that covers its file, if any.
 const WriteLock* active = nullptr;
 
+// Something in the lock's place that is not a file: a directory goes where
+// the folder lets us remove it and it is empty; its content is not ours to
+// remove.
+bool RemoveSquatter(int folder, const std::string& lock_name) {
+  if (::unlinkat(folder, lock_name.c_str(), 0) == 0 || errno == ENOENT) return true;
+  return (errno == EISDIR || errno == EPERM) &&
+         (::unlinkat(folder, lock_name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
 }  // namespace
 
 rtl::Result<LockFile> LockFile::Take(int folder, const std::string& name,
                                      std::chrono::milliseconds wait) {
+  rtl::Result<LockFile> taken = TakeSilently(folder, name, wait);
+  // A start that cannot write its settings goes on as usual; the user is
+  // told once why they were not kept.
+  static bool told = false;
+  if (!taken && !told) {
+    told = true;
+    std::fprintf(stderr, "tolven: %s is not written: %s\n", name.c_str(),
+                 taken.error().text.c_str());
+  }
+  return taken;
+}
+
+rtl::Result<LockFile> LockFile::TakeSilently(int folder, const std::string& name,
+                                             std::chrono::milliseconds wait) {
   TerminationDeferred deferred;
   const std::string lock_name = SideName(name, ".lock");
   const Clock::time_point deadline = Clock::now() + wait;
@@ -88,8 +112,8 @@ rtl::Result<LockFile> LockFile::Take(int folder, const std::string& name,
       if (!fd.ok() && errno == ENOENT) continue;  // let go of meanwhile
       if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !IsTrusted(st, data)) {
         // Not a writer's: it goes where the folder lets us remove it.
-        if (::unlinkat(folder, lock_name.c_str(), 0) != 0 && errno != ENOENT)
-          return rtl::ErrnoError("cannot remove another user's ", lock_name);
+        if (!RemoveSquatter(folder, lock_name))
+          return rtl::ErrnoError("cannot remove what stands in the place of ", lock_name);
         continue;
       }
     }

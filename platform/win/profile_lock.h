@@ -5,8 +5,9 @@
 // (".NAME.lock"), which exists only while someone holds it and which only the
 // data file's writers can open: its permissions grant reading and writing to
 // exactly the classes of user that may write the data file. Anything else in
-// its place (a file of another user, a link) is removed where the folder
-// allows, else the write is given up; no one else can make a writer wait.
+// its place (a file of another user, a link, an empty directory) is removed
+// where the folder allows, else the write is given up; no one else can make
+// a writer wait.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ inline constexpr std::chrono::milliseconds kLockWait{3000};
 class LockFile {
  public:
   // Creates or opens the lock file and locks it, waiting at most `wait`;
-  // fails, saying why, when that cannot be done. `folder` must outlive the hold.
+  // fails, saying why, when that cannot be done: the write it was for is
+  // given up, which the first failure of the process tells on stderr.
+  // `folder` must outlive the hold.
   static rtl::Result<LockFile> Take(int folder, const std::string& name,
                                     std::chrono::milliseconds wait);
   LockFile(LockFile&& other) noexcept;
@@ -38,6 +41,8 @@ class LockFile {
   ~LockFile() { Release(); }
 
  private:
+  static rtl::Result<LockFile> TakeSilently(int folder, const std::string& name,
+                                            std::chrono::milliseconds wait);
   LockFile(TerminationDeferred deferred, int folder, std::string lock_name, Fd fd);
   void Release();
   std::optional<TerminationDeferred> deferred_;  // from before the file is made until it is gone

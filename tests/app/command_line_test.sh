@@ -46,6 +46,20 @@ quotes.dat|2||unexpected argument 'quotes\.dat'.*Usage: tolven
 --config|1||^tolven: .+
 ROWS
 
+# Without X, the line says what is missing in the session's own words: on
+# Wayland, XWayland.
+without_x() {  # without_x [VARIABLE=VALUE]: status 1 and one line, left in $work/err
+  local got=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "$@" "$work/copy/tolven" 2>"$work/err" || got=$?
+  [ "$got" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ]
+}
+for session in WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland; do
+  check "$session, no DISPLAY: one line naming XWayland" without_x "$session"
+  check "$session: ($(cat "$work/err"))" grep -q "^tolven: this Wayland session has no XWayland" "$work/err"
+done
+check "no session named, no DISPLAY: one line" without_x
+check "that DISPLAY is not set ($(cat "$work/err"))" grep -q "^tolven: DISPLAY is not set: no X server" "$work/err"
+
 # An installed program (a sample in share/tolvenar beside bin/) names the
 # user's own data file, and a look makes nothing.
 mkdir -p "$work/prefix/bin" "$work/prefix/share/tolvenar" "$work/home"
@@ -56,6 +70,29 @@ check "installed: --help names the user's data file" grep -q "^Data file: $work/
 check "installed: and makes no folder" test ! -e "$work/home/data"
 check "installed: without XDG_DATA_HOME, ~/.local/share" grep -q "^Data file: $work/home/.local/share/tolvenar/tolvenar.dat$" \
   <(env -u XDG_DATA_HOME HOME="$work/home" "$work/prefix/bin/tolven" --help)
+
+# An installed prefix whose share/tolvenar/ lacks the sample is still an
+# installed program's (also for root, who may write in bin/).
+rm "$work/prefix/share/tolvenar/tolvenar.dat"
+check "installed without its sample: --help names the user's data file" \
+  grep -q "^Data file: $work/home/data/tolvenar/tolvenar.dat$" \
+  <(XDG_DATA_HOME="$work/home/data" "$work/prefix/bin/tolven" --help)
+
+# Output that cannot be written (a full disk, a closed stdout): status 1 and
+# one line on stderr, as the GNU tools do.
+for option in --help --version; do
+  for output in full closed; do
+    got=0
+    if [ $output = full ]; then
+      "$work/copy/tolven" $option >/dev/full 2>"$work/err" || got=$?
+    else
+      "$work/copy/tolven" $option >&- 2>"$work/err" || got=$?
+    fi
+    check "$option to a $output stdout: status 1 (got $got)" test "$got" -eq 1
+    check "$option to a $output stdout: one line on stderr ($(head -c 80 "$work/err"))" \
+      test "$(wc -l <"$work/err")" -eq 1 -a "$(grep -c '^tolven: ' "$work/err")" -eq 1
+  done
+done
 
 # A copy in a folder the user may not write, without a data file there: the
 # user's own folder too. (Root may write anywhere; this needs another user.)

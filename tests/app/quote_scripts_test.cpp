@@ -248,5 +248,14 @@ TEST_F(QuoteScriptsTest, AStrayBytePastTheShownPartLeavesItAsUtf8) {
   EXPECT_EQ(rtl::CharacterCount(caption), 255u);
 }
 
+TEST_F(QuoteScriptsTest, TheCutAtTheLimitDropsAThaiClusterWhole) {
+  // "x" 253 times, then no nu, mai tho and sara am as characters 254 to 256.
+  const std::string kept(253, 'x');
+  WriteData("[config]\nr=1\n[data]\n1=" + kept + "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3\n");
+  std::string caption;
+  Run([&] { caption = Form1->Quote->Caption(); });
+  EXPECT_EQ(caption, kept);
+}
+
 }  // namespace
 }  // namespace app_test

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +258,66 @@ TEST_F(DialogTest, TheCountdownRestartsForAFullIntervalAfterTheClose) {
   EXPECT_NE(ReadData().find("\nt=30\n"), std::string::npos);
 }
 
+// Another writer's hold on the data file's lock, as a copy of the program
+// that never lets go would keep it.
+class ForeignLockHold {
+ public:
+  explicit ForeignLockHold(const std::string& data_file)
+      : path_(std::filesystem::path(data_file).parent_path() /
+              ("." + std::filesystem::path(data_file).filename().string() + ".lock")),
+        fd_(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+  }
+  ~ForeignLockHold() {
+    ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::string path_;
+  int fd_;
+  bool held_ = false;
+};
+
+// A lock that is never let go costs the dialog's close one bounded wait for
+// its five settings together, not one for each; none is written, and the
+// user is told so once.
+TEST_F(DialogTest, ALockHeldForeverCostsTheCloseOneBoundedWaitAndIsToldOnce) {
+  WriteData("[config]\nr=1\n");
+  std::optional<ForeignLockHold> hold;
+  bool held = false;
+  double close_took = 0;
+  At(100, [&] { OpenDialog(); });
+  At(200, [&] {
+    hold.emplace(DataFile());
+    held = hold->held();
+  });
+  std::chrono::steady_clock::time_point close_asked;
+  At(300, [&] {
+    close_asked = std::chrono::steady_clock::now();
+    CloseDialog();
+  });
+  At(301, [&] {  // the close has been handled
+    close_took = std::chrono::duration<double>(std::chrono::steady_clock::now() - close_asked).count();
+    hold.reset();
+  });
+  testing::internal::CaptureStderr();
+  Run();
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(held);
+  const double bound = std::chrono::duration<double>(win::profile::kLockWait).count();
+  EXPECT_GE(close_took, bound - 0.05);
+  EXPECT_LT(close_took, 2 * bound);
+  EXPECT_EQ(ReadData(), "[config]\nr=2\n");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("tolven: tolvenar.dat is not written: .tolvenar.dat.lock was held"),
+            std::string::npos)
+      << told;
+}
+
 // --config: the dialog is open over the quote window from the start, and
 // the countdown waits for it as after Ctrl+NumPad*.
 TEST_F(DialogTest, StartedToConfigureItOpensAtOnceOverTheQuoteWindow) {
@@ -294,6 +361,64 @@ TEST_F(DialogTest, TabAndSpaceWorkTheBoxesInTheirTabOrder) {
   EXPECT_TRUE(cycle);
   EXPECT_FALSE(cycle_color);
   EXPECT_NE(ReadData().find("t=21\n"), std::string::npos) << ReadData();
+}
+
+// Keyboard users without a mouse: after the boxes, Tab reaches the frame
+// preview and then the face picture, each marked while it has the focus;
+// Space or Enter clicks it. A mouse click on a picture leaves the focus where
+// it was.
+TEST_F(DialogTest, TabReachesThePicturesAfterTheBoxesAndSpaceOrEnterClicksThem) {
+  WriteData("[config]\nt=20\nf=1\nface=4\n");
+  // The mark's first dot, in the picture's top-left corner.
+  const auto marked = [&](int x, int y) { return DialogPixelAt(x, y) == 0; };
+  constexpr int kPreviewX = 3, kPreviewY = 3;
+  bool preview_marked_before = true, preview_marked = false, face_marked = true;
+  bool preview_marked_after = true, face_marked_focused = false;
+  std::vector<std::uint32_t> colours;
+  int face = 0;
+  At(100, [&] { OpenDialog(); });
+  At(150, [&] {
+    ClickDialog(kFacePickerX, kFacePickerY);  // face 5, the time field keeps the focus
+    screen.PressKey(vk::kUp);                 // t=21
+  });
+  At(200, [&] {
+    preview_marked_before = marked(kPreviewX, kPreviewY);
+    for (int i = 0; i < 3; ++i) screen.PressKey(vk::kTab);  // "Cycle", "Cycle Color", the preview
+  });
+  At(300, [&] {
+    preview_marked = marked(kPreviewX, kPreviewY);
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    screen.PressKey(vk::kSpace, 0, " ");
+  });
+  At(400, [&] {
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    screen.PressKey(vk::kReturn);
+  });
+  At(500, [&] {
+    colours.push_back(DialogPixelAt(kFrameEdgeX, kFrameEdgeY));
+    face_marked = marked(kPickedFaceX, kPickedFaceY);
+    screen.PressKey(vk::kTab);  // the face picture
+  });
+  At(600, [&] {
+    face_marked_focused = marked(kPickedFaceX, kPickedFaceY);
+    preview_marked_after = marked(kPreviewX, kPreviewY);
+    screen.PressKey(vk::kSpace, 0, " ");  // face 6
+    screen.PressKey(vk::kTab);            // round to the time field
+    screen.PressKey(vk::kUp);             // t=22
+  });
+  At(700, [&] {
+    face = PickedFace();
+    CloseDialog();
+  });
+  Run();
+  EXPECT_FALSE(preview_marked_before);
+  EXPECT_TRUE(preview_marked);
+  EXPECT_EQ(colours, (std::vector<std::uint32_t>{kRed, kLime, kYellow}));
+  EXPECT_FALSE(face_marked);
+  EXPECT_TRUE(face_marked_focused);
+  EXPECT_FALSE(preview_marked_after);
+  EXPECT_EQ(face, 6);
+  EXPECT_EQ(ReadData(), "[config]\nt=22\nf=3\nface=6\nr=2\nccb=0\nccb2=0\n");
 }
 
 TEST_F(DialogTest, CyclingAndTheDialogTogether) {

@@ -141,7 +141,7 @@ if command -v rpmlint >/dev/null && command -v rpmbuild >/dev/null; then
   check "the .rpm's autostart entry is a configuration file" grep -qx "$autostart/$id.desktop" \
     <(rpm -qpc "$rpm")
   check "the .rpm owns no folder of the system's" \
-    bash -c "! rpm -qpl '$rpm' | grep -xE '/usr/share/(icons|man|applications|metainfo)|/etc/xdg(/autostart)?'"
+    bash -c "! rpm -qpl '$rpm' | grep -xE '/usr/share/(icons|man|applications|metainfo|locale(/[a-z_]+(/LC_MESSAGES)?)?)|/etc/xdg(/autostart)?'"
   rpmlint_status=0
   rpmlint -r "$source_dir/packaging/tolvenar.rpmlintrc" "$rpm" >"$work/rpmlint.log" 2>&1 || rpmlint_status=$?
   grep -E ': [EW]: ' "$work/rpmlint.log" || true

@@ -24,7 +24,7 @@ finish() {
 
 install_copy() {  # a fresh install of the program in $work/$1
   mkdir -p "$work/$1"
-  cp "$program" "$help_pages"/* "$sample" "$work/$1"/
+  cp -r "$program" "$help_pages"/* "$sample" "$work/$1"/
 }
 
 start_server() {  # [WxH [XVFB_OPTION...]]: sets DISPLAY to a new server, of 1024 x 768 by default

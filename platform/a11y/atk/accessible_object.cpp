@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace a11y::atk {
 
@@ -107,10 +108,23 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     return set;
   }
   const unsigned states = Refresh(object).states;
-  for (unsigned bit = 1; bit <= kModal; bit <<= 1)
+  for (unsigned bit = 1; bit <= kLastState; bit <<= 1)
     if (states & bit) atk_state_set_add_state(set, StateOf(State(bit)));
   if (states & kShowing) atk_state_set_add_state(set, ATK_STATE_VISIBLE);
   if (states & kEnabled) atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+  return set;
+}
+
+// Who names whom: a control and the label beside it.
+AtkRelationSet* RefRelationSet(AtkObject* object) {
+  AtkRelationSet* set = atk_relation_set_new();
+  if (!Of(object).node) return set;
+  const Description& d = Refresh(object);
+  const std::pair<Node*, AtkRelationType> relations[] = {{d.labelled_by, ATK_RELATION_LABELLED_BY},
+                                                         {d.label_for, ATK_RELATION_LABEL_FOR}};
+  for (const auto& [node, type] : relations)
+    if (AtkObject* target = node ? ObjectFor(node) : nullptr)
+      atk_relation_set_add_relation_by_type(set, type, target);
   return set;
 }
 
@@ -133,6 +147,7 @@ void BaseClassInit(gpointer klass, gpointer) {
   atk->get_index_in_parent = GetIndexInParent;
   atk->get_role = GetRole;
   atk->ref_state_set = RefStateSet;
+  atk->ref_relation_set = RefRelationSet;
 }
 
 // --- AtkComponent: where it stands, and the focus.
@@ -210,7 +225,7 @@ gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
   return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
 }
 
-gint GetCaretOffset(AtkText*) { return -1; }  // nothing here keeps a caret a reader follows
+gint GetCaretOffset(AtkText* text) { return Refresh(ATK_OBJECT(text)).caret; }
 
 void TextInit(gpointer iface, gpointer) {
   auto* text = static_cast<AtkTextIface*>(iface);
@@ -377,6 +392,7 @@ AtkStateType StateOf(State state) {
     case kChecked: return ATK_STATE_CHECKED;
     case kActive: return ATK_STATE_ACTIVE;
     case kModal: return ATK_STATE_MODAL;
+    case kEditable: return ATK_STATE_EDITABLE;
   }
   return ATK_STATE_INVALID;
 }

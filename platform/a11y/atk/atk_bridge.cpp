@@ -58,8 +58,32 @@ void RemoveGlobalEventListener(guint id) {
   listeners.erase(found);
 }
 
-guint AddKeyEventListener(AtkKeySnoopFunc, gpointer) { return 0; }  // keys are not offered
-void RemoveKeyEventListener(guint) {}
+// The key snoopers (the bridge's own, which asks the registry whether a
+// reader takes the key), offered every key before the program sees it.
+struct KeyListener {
+  AtkKeySnoopFunc listener;
+  gpointer data;
+};
+std::map<guint, KeyListener> key_listeners;
+
+guint AddKeyEventListener(AtkKeySnoopFunc listener, gpointer data) {
+  if (!listener) return 0;
+  key_listeners[++last_listener] = {listener, data};
+  return last_listener;
+}
+
+void RemoveKeyEventListener(guint id) { key_listeners.erase(id); }
+
+constexpr std::uint32_t kControlMask = 1u << 2;  // the display's Control bit
+
+// What a toolkit says the key is: the text it types when that is a visible
+// character (or typed with Control), else the keysym's name ("space").
+std::string KeyString(const Key& key) {
+  if (key.text.empty()) return key.name;
+  const gunichar first = g_utf8_get_char_validated(key.text.c_str(), gssize(key.text.size()));
+  const bool visible = first != gunichar(-1) && first != gunichar(-2) && g_unichar_isgraph(first);
+  return visible || (key.state & kControlMask) ? key.text : key.name;
+}
 AtkObject* GetRoot();
 const gchar* ToolkitName() { return "Tolvenar"; }
 const gchar* ToolkitVersion() { return "1.0"; }
@@ -90,15 +114,20 @@ class AtkBridge final : public Bridge {
 
   void Changed(Node& node, Change change) override {
     if (change == Change::Gone) return Forget(node);
-    const auto found = objects_.find(&node);
-    if (found == objects_.end()) {
-      // Nobody has asked about it yet; a window appearing is news anyway.
-      if (change != Change::Shown && change != Change::Focused) return;
-    }
+    const bool known = objects_.contains(&node);
+    // Nobody has asked about it yet; a window appearing is news anyway.
+    if (!known && change != Change::Shown && change != Change::Focused) return;
     AtkObject* object = Object(&node);
+    // A window that appears was not showing before, even when it was asked
+    // about first or made just now: its first showing is told as every
+    // later one is.
+    if (change == Change::Shown) CacheOf(object).told.states &= ~(kShowing | kActive);
     switch (change) {
       case Change::Name:
         AnnounceNames(object);
+        break;
+      case Change::Text:
+        AnnounceText(object);
         break;
       case Change::States:
         AnnounceStates(object);
@@ -114,14 +143,30 @@ class AtkBridge final : public Bridge {
         AnnounceWindow(object, change == Change::Shown);
         break;
       case Change::Focused:
-        AnnounceStates(object);
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        atk_focus_tracker_notify(object);  // the bridge's "focus:" event
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        // In a window not yet shown, the window's activation tells it.
+        if (Refresh(object).states & kShowing) AnnounceFocus(object);
         break;
       case Change::Gone:
         break;
     }
+  }
+
+  bool OfferKey(const Key& key) override {
+    std::string string = KeyString(key);
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.state;
+    event.keyval = key.keysym;
+    event.length = gint(key.text.size());
+    event.string = string.data();
+    event.keycode = key.code;
+    event.timestamp = key.time;
+    bool taken = false;
+    // A listener may come or go meanwhile: each of those there now is asked.
+    const std::map<guint, KeyListener> asked = key_listeners;
+    for (const auto& [id, each] : asked)
+      if (key_listeners.contains(id) && each.listener(&event, each.data)) taken = true;
+    return taken;
   }
 
   int Prepare(int& timeout_ms, pollfd* fds, int capacity) override {
@@ -168,13 +213,88 @@ class AtkBridge final : public Bridge {
     cache.told.text = now.text;
   }
 
+  // What the typing changed, as the characters removed and inserted, and
+  // where the caret went: what a reader echoes.
+  void AnnounceText(AtkObject* object) {
+    if (!ATK_IS_TEXT(object)) return;
+    Cache& cache = CacheOf(object);
+    const Description now = Refresh(object);
+    const std::string before = cache.told.text, after = now.text;
+    cache.told.text = after;
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    while (head > 0 && IsContinuation(before[head])) --head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+      ++tail;
+    while (tail > 0 && IsContinuation(before[before.size() - tail])) --tail;
+    const auto characters = [](const std::string& s) {
+      return gint(g_utf8_strlen(s.data(), gssize(s.size())));
+    };
+    const gint at = characters(before.substr(0, head));
+    const std::string removed = before.substr(head, before.size() - head - tail);
+    const std::string inserted = after.substr(head, after.size() - head - tail);
+    if (!removed.empty())
+      g_signal_emit_by_name(object, "text-remove", at, characters(removed), removed.c_str());
+    if (!inserted.empty())
+      g_signal_emit_by_name(object, "text-insert", at, characters(inserted), inserted.c_str());
+    if (now.caret != cache.told.caret) {
+      cache.told.caret = now.caret;
+      if (now.caret >= 0) g_signal_emit_by_name(object, "text-caret-moved", gint(now.caret));
+    }
+  }
+
+  static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
   void AnnounceStates(AtkObject* object) {
     Cache& cache = CacheOf(object);
     const unsigned now = Refresh(object).states;
     const unsigned before = cache.told.states;
     cache.told.states = now;
-    for (unsigned bit = 1; bit <= kModal; bit <<= 1)
-      if ((now ^ before) & bit) atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
+    const bool window = ATK_IS_WINDOW(object);
+    for (unsigned bit = 1; bit <= kLastState; bit <<= 1)
+      if (((now ^ before) & bit) && !(window && bit == kActive))
+        atk_object_notify_state_change(object, StateOf(State(bit)), (now & bit) != 0);
+    // A window that gains or loses the keyboard (shown, hidden, or a modal
+    // dialog over it opened or closed) is told as a window manager's focus
+    // change is.
+    if (window && ((now ^ before) & kActive)) {
+      if (now & kActive) {
+        Activate(object, true);
+      } else {
+        g_signal_emit_by_name(object, "deactivate");
+        atk_object_notify_state_change(object, ATK_STATE_ACTIVE, FALSE);
+      }
+    }
+  }
+
+  // The activation comes before the state: a reader that hears the state
+  // first takes the window for active already and says nothing of it. The
+  // control with the focus in it is told after both.
+  void Activate(AtkObject* window, bool state_changed) {
+    g_signal_emit_by_name(window, "activate");
+    if (state_changed) atk_object_notify_state_change(window, ATK_STATE_ACTIVE, TRUE);
+    Node* node = CacheOf(window).node;
+    if (Node* focused = node ? FocusedWithin(*node) : nullptr) AnnounceFocus(Object(focused));
+  }
+
+  void AnnounceFocus(AtkObject* object) {
+    CacheOf(object).told.states &= ~kFocused;  // told again, as news
+    AnnounceStates(object);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(object);  // the bridge's "focus:" event
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+
+  static Node* FocusedWithin(Node& node) {
+    for (int i = 0, n = node.AccessibleChildCount(); i < n; ++i) {
+      Node* child = node.AccessibleChild(i);
+      if (!child) continue;
+      if (child->Describe().states & kFocused) return child;
+      if (Node* deeper = FocusedWithin(*child)) return deeper;
+    }
+    return nullptr;
   }
 
   void AnnounceChildren(AtkObject* object) {
@@ -195,23 +315,22 @@ class AtkBridge final : public Bridge {
         g_signal_emit_by_name(object, "children-changed::add", guint(i), Object(now[i]));
   }
 
+  // Told again to a reader that came after the window (its state stands).
   void AnnounceAppearance(AtkObject* window) {
     g_signal_emit_by_name(window, "create");
-    if (CacheOf(window).told.states & kActive) g_signal_emit_by_name(window, "activate");
+    if (CacheOf(window).told.states & kActive) Activate(window, false);
   }
 
+  // Created, then shown and activated; or deactivated, hidden, destroyed.
   void AnnounceWindow(AtkObject* window, bool shown) {
     AnnounceChildren(Root());
-    const bool was_active = CacheOf(window).told.states & kActive;
-    AnnounceStates(window);
-    if (!ATK_IS_WINDOW(window)) return;
+    if (!ATK_IS_WINDOW(window)) return AnnounceStates(window);
     if (shown) {
       if (listeners.empty()) unheard_.push_back(CacheOf(window).node);
-      AnnounceAppearance(window);
-    } else {
-      if (was_active) g_signal_emit_by_name(window, "deactivate");
-      g_signal_emit_by_name(window, "destroy");
+      g_signal_emit_by_name(window, "create");
     }
+    AnnounceStates(window);
+    if (!shown) g_signal_emit_by_name(window, "destroy");
   }
 
   void Forget(Node& node) {

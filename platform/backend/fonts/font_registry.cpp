@@ -15,7 +15,9 @@
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
 #include "platform/backend/fonts/font_face.h"
+#include "platform/backend/fonts/set_up_deadline.h"
 #include "platform/rtl/result.h"
+#include "platform/rtl/translation.h"
 
 namespace backend::fonts {
 namespace {
@@ -97,8 +99,10 @@ class Registry {
     // without its text; the user is told why once, on stderr.
     rtl::Result<std::unique_ptr<Font>> opened = Open(request);
     if (!opened && !told_missing_) {
-      std::fprintf(stderr, "tolven: text in \"%s\" is not shown: %s\n", request.family.c_str(),
-                   opened.error().text.c_str());
+      std::fprintf(stderr, "tolven: %s\n",
+                   rtl::Printf(rtl::Translated("text in \"%s\" is not shown: %s"),
+                               request.family.c_str(), opened.error().text.c_str())
+                       .c_str());
       told_missing_ = true;
     }
     return fonts_.emplace(key, opened ? std::move(*opened) : nullptr).first->second.get();
@@ -107,12 +111,16 @@ class Registry {
  private:
   rtl::Result<std::unique_ptr<Font>> Open(const FontRequest& request) {
     const bool configured = Configuration().Loaded();
-    if (!library_) return rtl::Error{"the font library (FreeType) did not start"};
-    if (!configured) return rtl::Error{"the font configuration (fontconfig) did not load"};
+    using rtl::Translated;
+    if (!library_) return rtl::Error{Translated("the font library (FreeType) did not start")};
+    if (!configured)
+      return rtl::Error{Translated("the font configuration (fontconfig) did not load")};
     const std::optional<FaceFile>& file = Match(request);
-    if (!file) return rtl::Error{"no font is installed, not even a sans-serif one"};
+    if (!file) return rtl::Error{Translated("no font is installed, not even a sans-serif one")};
     std::unique_ptr<Font::Face> face = OpenFace(library_.get(), *file, request);
-    if (!face) return rtl::Error{"the font file \"" + file->path + "\" does not open"};
+    if (!face)
+      return rtl::Error{
+          rtl::Printf(Translated("the font file \"%s\" does not open"), file->path.c_str())};
     return std::make_unique<Font>(std::move(face));
   }
 
@@ -137,6 +145,7 @@ class Registry {
 
   const FontConfiguration& Configuration() {
     if (loading_.valid()) {
+      deadline_.Await(loading_);
       Libraries loaded = loading_.get();
       configuration_ = std::move(loaded.configuration);
       library_ = std::move(loaded.freetype);
@@ -150,6 +159,7 @@ class Registry {
   };
 
   bool told_missing_ = false;
+  SetUpDeadline deadline_;  // from before the loading starts
   std::future<Libraries> loading_;
   std::unique_ptr<FontConfiguration> configuration_;
   LibraryPtr library_;

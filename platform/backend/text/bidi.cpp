@@ -3,23 +3,12 @@
 #include <fribidi.h>
 
 #include <algorithm>
-#include <array>
 
 #include "platform/backend/loaded_library.h"
-#include "platform/rtl/code_points.h"
+#include "platform/rtl/unicode_facts.h"
 
 namespace backend::text {
 namespace {
-
-// The blocks of the right-to-left scripts, and the marks and controls that
-// start a right-to-left stretch. Text with none of them reads left to right
-// throughout, whatever the algorithm would make of its neutrals.
-constexpr std::array kRightToLeft = {
-    rtl::CodeRange{0x0590, 0x08FF},   rtl::CodeRange{0x200F, 0x200F},   rtl::CodeRange{0x202B, 0x202B},
-    rtl::CodeRange{0x202E, 0x202E},   rtl::CodeRange{0x2067, 0x2067},   rtl::CodeRange{0xFB1D, 0xFDFF},
-    rtl::CodeRange{0xFE70, 0xFEFF},   rtl::CodeRange{0x10800, 0x10FFF}, rtl::CodeRange{0x1E800, 0x1EFFF},
-};
-static_assert(rtl::AreSortedRanges(kRightToLeft));
 
 // FriBidi is loaded on the first paragraph that holds right-to-left text, so
 // that a start showing none does not map it.
@@ -35,8 +24,7 @@ struct FriBidi : LoadedLibrary {
 void LoadFriBidi() { Loaded<FriBidi>(); }
 
 bool HasRightToLeft(std::u32string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char32_t code) { return rtl::InRanges(kRightToLeft, code); });
+  return std::any_of(text.begin(), text.end(), rtl::IsRightToLeft);
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {

@@ -6,8 +6,9 @@
 
 namespace backend::text {
 
-// Whether any character of `text` is of a right-to-left script (or starts a
-// right-to-left stretch): only then does a paragraph need the algorithm.
+// Whether any character of `text` is right to left, an Arabic number or
+// starts a right-to-left stretch (rtl::IsRightToLeft): only then does a
+// paragraph need the algorithm.
 bool HasRightToLeft(std::u32string_view text);
 
 // The embedding level of each character (even: left to right, odd: right to

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "platform/backend/loaded_library.h"
+#include "platform/rtl/unicode_facts.h"
 
 namespace backend::text {
 
 namespace {
-
-bool IsRegionalIndicator(char32_t code) { return code >= 0x1F1E6 && code <= 0x1F1FF; }
 
 // The library's tables predate flags and end its text at U+FFFF (where it
 // fails an assertion): a flag's first half goes in as an ideograph and its
@@ -20,7 +19,7 @@ std::u32string Understood(std::u32string_view paragraph) {
   std::u32string codes(paragraph);
   bool second_half = false;
   for (char32_t& code : codes) {
-    if (IsRegionalIndicator(code)) {
+    if (rtl::IsRegionalIndicator(code)) {
       code = second_half ? U'\u0300' : U'\u2F00';
       second_half = !second_half;
       continue;

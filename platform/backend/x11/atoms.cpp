@@ -17,6 +17,10 @@ Atoms InternAtoms(Display* display) {
       "_NET_WM_PID",
       "_NET_WM_STATE_SKIP_TASKBAR",
       "_NET_WM_STATE_SKIP_PAGER",
+      "WM_S0",
+      "MANAGER",
+      "_NET_SUPPORTING_WM_CHECK",
+      "_NET_ACTIVE_WINDOW",
   };
   Atoms atoms{};
   XInternAtoms(display, const_cast<char**>(kNames), kAtomCount, False,

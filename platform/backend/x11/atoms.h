@@ -20,6 +20,10 @@ enum AtomId {
   kNetWmPid,
   kNetWmStateSkipTaskbar,
   kNetWmStateSkipPager,
+  kWmS0,
+  kManager,
+  kNetSupportingWmCheck,
+  kNetActiveWindow,
   kAtomCount,
 };
 

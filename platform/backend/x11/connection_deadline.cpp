@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/rtl/translation.h"
+
 namespace backend::x11 {
 namespace {
 
@@ -33,9 +35,10 @@ void SetAlarm(long seconds) {
 }  // namespace
 
 ConnectionDeadline::ConnectionDeadline(const std::string& display_name) {
-  const int length = std::snprintf(
-      message, sizeof message, "tolven: the X display \"%.160s\" did not answer within %lld seconds\n",
-      display_name.c_str(), static_cast<long long>(kConnectionDeadline.count()));
+  const std::string said = rtl::Printf(
+      rtl::Translated("the X display \"%s\" did not answer within %lld seconds"),
+      display_name.substr(0, 160).c_str(), static_cast<long long>(kConnectionDeadline.count()));
+  const int length = std::snprintf(message, sizeof message, "tolven: %s\n", said.c_str());
   message_length = length < 0 ? 0 : std::min<int>(length, sizeof message - 1);
   error_output = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   struct sigaction action{};

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,13 @@ bool KeepAbove(Display* display, const Atoms& atoms, const std::set<Window>& sus
   if (!covered) return false;
   for (Window w : ours) XRaiseWindow(display, w);
   return true;
+}
+
+void RaisePacer::Raised(Time now) {
+  constexpr Time kFirstGap{250}, kLongestGap{4000};
+  const bool soon_after = now - last_ <= std::max(2 * gap_, 2 * kFirstGap);
+  gap_ = soon_after ? std::clamp(2 * gap_, kFirstGap, kLongestGap) : Time{0};
+  last_ = now;
 }
 
 }  // namespace backend::x11

@@ -8,9 +8,12 @@
 // above themselves (_NET_WM_STATE_ABOVE, as other copies of the program do).
 // (A window manager reparents the program's windows, which are then not
 // among the root's children, and keeping them above is its job, asked for
-// by _NET_WM_STATE_ABOVE.)
+// by _NET_WM_STATE_ABOVE.) A window that raises itself whenever covered
+// would answer every raise at once: the raises are paced (RaisePacer), so
+// that such a rival costs the program a few raises, not thousands.
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -36,5 +39,21 @@ std::optional<Window> StackingSuspect(const XEvent& root_event, const OwnWindows
 // stands over one of them. True when it raised them.
 bool KeepAbove(Display* display, const Atoms& atoms, const std::set<Window>& suspects,
                const OwnWindows& own);
+
+// When the program may raise its windows next. The first raise after a
+// quiet while comes at once; each one that follows soon after the one
+// before waits twice as long as the last wait, from a quarter of a second
+// up to four seconds, so a rival that keeps raising itself is answered a
+// few times a second at first and then hardly at all.
+class RaisePacer {
+ public:
+  using Time = std::chrono::milliseconds;  // on the backend's monotonic clock
+  Time NextAllowed() const { return last_ + gap_; }
+  void Raised(Time now);
+
+ private:
+  Time last_{-1'000'000};
+  Time gap_{0};
+};
 
 }  // namespace backend::x11

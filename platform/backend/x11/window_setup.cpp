@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/x11/manager_messages.h"
 #include "platform/rtl/code_points.h"
 
 namespace backend::x11 {
@@ -26,7 +27,6 @@ constexpr long kMotifFuncMove = 4, kMotifFuncClose = 32;
 constexpr long kMotifDecorBorder = 2, kMotifDecorTitle = 8;
 
 constexpr long kNetWmStateAdd = 1;
-constexpr long kSourceApplication = 1;
 
 void SetLongs(Display* display, Window window, Atom property, Atom type,
               const long* values, int count) {
@@ -190,16 +190,9 @@ void SetInitialState(Display* display, const Atoms& atoms, Window window, Window
 }
 
 void RequestAbove(Display* display, const Atoms& atoms, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = atoms[kNetWmState];
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = kNetWmStateAdd;
-  event.xclient.data.l[1] = static_cast<long>(atoms[kNetWmStateAbove]);
-  event.xclient.data.l[3] = kSourceApplication;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  SendToWindowManager(display, window, atoms[kNetWmState],
+                      {kNetWmStateAdd, static_cast<long>(atoms[kNetWmStateAbove]), 0,
+                       kSourceApplication, 0});
 }
 
 }  // namespace backend::x11

@@ -24,6 +24,7 @@
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/connection_deadline.h"
 #include "platform/backend/x11/keys.h"
+#include "platform/backend/x11/manager_arrival.h"
 #include "platform/backend/x11/monitors.h"
 #include "platform/backend/x11/pixels.h"
 #include "platform/backend/x11/popup_shape.h"
@@ -32,6 +33,7 @@
 #include "platform/backend/x11/window_setup.h"
 #include "platform/backend/x11/x_errors.h"
 #include "platform/backend/x11/xft_resources.h"
+#include "platform/rtl/translation.h"
 
 namespace backend::x11 {
 namespace {
@@ -45,6 +47,7 @@ struct XWindow {
   WindowId owner = 0;
   bool shown = false;   // as the program asked
   bool mapped = false;  // as the server last told
+  bool managed = false;  // a window manager has taken it on (reparented it)
   bool focus_when_mapped = false;
   Rect area;  // on the screen, as the server has it
   Rect client;  // as the program asked: `area` is never empty
@@ -75,7 +78,9 @@ class X11Backend final : public Backend {
         monitors_(display_.get()),
         shapes_(HasShapeExtension(display_.get())) {
     // The root's children mapping and restacking, to keep ours above.
-    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
+    // And a window manager's arrival, to ask it for the focus.
+    XSelectInput(display_.get(), DefaultRootWindow(display_.get()),
+                 SubstructureNotifyMask | kManagerArrivalMask);
   }
 
   Size ScreenSize() override {
@@ -110,6 +115,7 @@ class X11Backend final : public Backend {
     text_.Forget(w->xid);
     XDestroyWindow(display_.get(), w->xid);
     if (had_focus) FocusOwner(id, *w);
+    if (active_ == id) active_ = 0;
     windows_.erase(id);
     XFlush(display_.get());
   }
@@ -125,8 +131,10 @@ class X11Backend final : public Backend {
       w->backdrop.reset();
       XWithdrawWindow(d, w->xid, DefaultScreen(d));
       if (had_focus) FocusOwner(id, *w);
+      if (active_ == id) active_ = 0;
     } else {
       const bool focusable = w->kind != WindowKind::Popup;
+      if (focusable) active_ = id;
       if (!w->shown) {
         w->shown = true;
         w->focus_when_mapped = focusable;
@@ -234,9 +242,10 @@ class X11Backend final : public Backend {
       if (text_.Filter(e)) continue;
       if (auto event = Translate(e)) return event;
     }
-    // Once for the whole burst of mappings and restackings.
-    if (!stacking_suspects_.empty()) {
-      KeepAbove(display_.get(), atoms_, stacking_suspects_, Ours());
+    // Once for the whole burst of mappings and restackings, at the pace
+    // the pacer allows.
+    if (!stacking_suspects_.empty() && raises_.NextAllowed() <= Now()) {
+      if (KeepAbove(display_.get(), atoms_, stacking_suspects_, Ours())) raises_.Raised(Now());
       stacking_suspects_.clear();
     }
     return std::nullopt;
@@ -247,6 +256,8 @@ class X11Backend final : public Backend {
   void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) override {
     for (pollfd& fd : also) fd.revents = 0;
     if (XPending(display_.get()) > 0) return;  // also sends what is queued
+    if (!stacking_suspects_.empty())  // a raise held back by the pacer
+      timeout = std::min(timeout, std::max(raises_.NextAllowed() - Now(), decltype(timeout){0}));
     std::vector<pollfd> fds(also.begin(), also.end());
     fds.push_back({ConnectionNumber(display_.get()), POLLIN, 0});
     poll(fds.data(), fds.size(),
@@ -324,8 +335,18 @@ class X11Backend final : public Backend {
     return [this](Window xid) -> std::optional<OwnWindow> {
       const XWindow* w = Find(static_cast<WindowId>(xid));
       if (!w) return std::nullopt;
-      return OwnWindow{w->stay_on_top && w->shown && w->kind != WindowKind::Popup, w->area};
+      return OwnWindow{KeptAboveByUs(*w), w->area};
     };
+  }
+
+  // A window manager keeps a managed window above; the program keeps the
+  // others.
+  static bool KeptAboveByUs(const XWindow& w) {
+    return w.stay_on_top && w.shown && w.kind != WindowKind::Popup && !w.managed;
+  }
+  bool KeepsWindowsAbove() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const auto& entry) { return KeptAboveByUs(entry.second); });
   }
 
   // A focused window that hides or goes gives the focus to its owner. Asked
@@ -343,12 +364,34 @@ class X11Backend final : public Backend {
   void FocusOwner(WindowId id, const XWindow& w) {
     if (focused_ == id) focused_ = 0;
     const XWindow* owner = Find(w.owner);
-    if (owner && owner->shown && owner->mapped) Focus(*owner);
+    if (owner && owner->shown && owner->mapped) {
+      Focus(*owner);
+      active_ = w.owner;
+    }
+  }
+
+  // Once a window manager that came after the active window has taken it
+  // on, the window asks for the focus as at its mapping: of the manager,
+  // and of the server once it is viewable. Once for each arrival.
+  void AskForFocusOnceManaged() {
+    XWindow* w = Find(active_);
+    if (!focus_owed_ || !w || !w->shown || !w->managed) return;
+    focus_owed_ = false;
+    AskToActivate(display_.get(), atoms_, w->xid);
+    w->focus_when_mapped = true;
+    FocusOnceViewable(*w);
   }
 
   std::optional<Event> Translate(XEvent& e) {
     if (e.xany.window == DefaultRootWindow(display_.get())) {
       if (monitors_.Notice(e)) return std::nullopt;
+      if (ArrivalOfManager(e, atoms_)) {
+        focus_owed_ = true;
+        AskForFocusOnceManaged();
+        return std::nullopt;
+      }
+      // Under a window manager nothing is to be done: not even a look.
+      if (!KeepsWindowsAbove()) return std::nullopt;
       if (const std::optional<Window> suspect = StackingSuspect(e, Ours()))
         stacking_suspects_.insert(*suspect);
       return std::nullopt;
@@ -374,6 +417,12 @@ class X11Backend final : public Backend {
           keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
         event.screen = Where(e.xkey.x_root, e.xkey.y_root);
+        event.key.keysym = std::uint32_t(typed);
+        if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed))
+          event.key.name = name;
+        event.key.code = std::uint16_t(e.xkey.keycode);
+        event.key.state = e.xkey.state;
+        event.key.time = std::uint32_t(e.xkey.time);
         return event;
       }
       case ButtonPress:
@@ -422,7 +471,7 @@ class X11Backend final : public Backend {
           return std::nullopt;
         if (e.type == FocusIn) {
           event.type = EventType::FocusGained;
-          focused_ = id;
+          focused_ = active_ = id;
         } else {
           event.type = EventType::FocusLost;
           if (focused_ == id) focused_ = 0;
@@ -436,6 +485,10 @@ class X11Backend final : public Backend {
       case UnmapNotify:
         w->mapped = false;
         return std::nullopt;
+      case ReparentNotify:
+        w->managed = e.xreparent.parent != DefaultRootWindow(display_.get());
+        AskForFocusOnceManaged();
+        return std::nullopt;
       default:
         return std::nullopt;
     }
@@ -447,10 +500,15 @@ class X11Backend final : public Backend {
   PrimaryMonitorWatch monitors_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
+  // The focusable window shown or focused last, while it is shown: the one
+  // the program means to have the keyboard.
+  WindowId active_ = 0;
+  bool focus_owed_ = false;  // a window manager arrived after it
   std::set<unsigned> keys_down_;  // key codes pressed and not yet released
   // Other clients' windows mapped or restacked since the stacking was last
   // looked at.
   std::set<Window> stacking_suspects_;
+  RaisePacer raises_;
   const bool shapes_;  // the server has the SHAPE extension
 };
 
@@ -468,16 +526,30 @@ Display* OpenDisplayQuietly(const char* name) {
   return display;
 }
 
+// Without DISPLAY, in words for the session the user is in: a Wayland
+// desktop shows X programs through XWayland, which is missing then.
+rtl::Error NoXServer() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  if ((wayland && *wayland) || (session && std::string_view(session) == "wayland"))
+    return {rtl::Translated(
+        "this Wayland session has no XWayland, which the program needs to show its window "
+        "(DISPLAY is not set): install XWayland (package xwayland) or turn it on in the "
+        "desktop's settings")};
+  return {rtl::Translated("DISPLAY is not set: no X server to show the window on")};
+}
+
 }  // namespace
 
 rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return rtl::Error{"DISPLAY is not set: no X server to show the window on"};
+  if (!name || !*name) return NoXServer();
   const ConnectionDeadline deadline(name);
   DisplayPtr display(OpenDisplayQuietly(name), &XCloseDisplay);
-  if (!display) return rtl::Error{std::string("cannot open the X display \"") + name + "\""};
+  if (!display)
+    return rtl::Error{rtl::Printf(rtl::Translated("cannot open the X display \"%s\""), name)};
   if (!HasOurPixelLayout(display.get()))
-    return rtl::Error{"the X screen is not 24-bit true colour"};
+    return rtl::Error{rtl::Translated("the X screen is not 24-bit true colour")};
   InstallXErrorHandler();
   fonts::SetRenderingPreferences(XftPreferences(display.get()));
   // A held key repeats as presses without releases between them, as the

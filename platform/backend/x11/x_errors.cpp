@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/rtl/translation.h"
+
 namespace backend::x11 {
 namespace {
 
@@ -20,8 +22,10 @@ int ReportXError(Display* display, XErrorEvent* error) {
   char request[80] = "";
   XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request,
                         sizeof request);
-  std::fprintf(stderr, "tolven: the X server refused %s (%d.%d): %s\n", request,
-               error->request_code, error->minor_code, what);
+  std::fprintf(stderr, "tolven: %s\n",
+               rtl::Printf(rtl::Translated("the X server refused %s (%d.%d): %s"), request,
+                           error->request_code, error->minor_code, what)
+                   .c_str());
   return 0;
 }
 

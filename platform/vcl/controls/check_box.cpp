@@ -10,16 +10,6 @@ namespace {
 constexpr int kBox = 13;
 constexpr int kCaptionLeft = kBox + 4;
 
-// The dotted rectangle that marks the focused control.
-void FocusRect(TCanvas& canvas, const TRect& r) {
-  for (int x = r.Left; x < r.Right; ++x)
-    for (int y : {r.Top, r.Bottom - 1})
-      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x : {r.Left, r.Right - 1})
-      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
-}
-
 }  // namespace
 
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 97, 17); }

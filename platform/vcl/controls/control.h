@@ -72,6 +72,8 @@ class TControl : public TComponent, public a11y::Node {
   virtual void Click() {}
   // Controls that take the keyboard focus; TabOrder ranks them for Tab.
   virtual bool CanFocus() const { return false; }
+  // Whether a mouse press on it takes the focus too.
+  virtual bool FocusedByMouse() const { return CanFocus(); }
   int TabOrder = 0;
   virtual void KeyDown(Word& key, TShiftState shift) { (void)key, (void)shift; }
   virtual void KeyPress(char& key) { (void)key; }

@@ -25,12 +25,18 @@ void TImage::Click() {
   if (OnClick) OnClick(this);
 }
 
+void TImage::KeyPress(char& key) {
+  if (key == ' ' || key == '\r') Click();
+}
+
 void TImage::Paint(TCanvas& canvas) {
   const TBitmap& bitmap = picture_.Bitmap();
-  if (bitmap.Empty()) return;
-  const int x = Center ? (Width() - bitmap.Width()) / 2 : 0;
-  const int y = Center ? (Height() - bitmap.Height()) / 2 : 0;
-  canvas.Draw(x, y, bitmap);
+  if (!bitmap.Empty()) {
+    const int x = Center ? (Width() - bitmap.Width()) / 2 : 0;
+    const int y = Center ? (Height() - bitmap.Height()) / 2 : 0;
+    canvas.Draw(x, y, bitmap);
+  }
+  if (Focused()) FocusRect(canvas, {0, 0, Width(), Height()});
 }
 
 
@@ -58,6 +64,7 @@ ClassInfo ImageClass() {
       .Creatable()
       .Property("AutoSize", Bool<TImage>([](TImage& c, bool b) { c.SetAutoSize(b); }))
       .Property("Center", Bool<TImage>([](TImage& c, bool b) { c.Center = b; }))
+      .Property("TabStop", Bool<TImage>([](TImage& c, bool b) { c.TabStop = b; }))
       .Property("OnClick", Handler(&TImage::OnClick))
       .Property("Picture",
                 [](TImage& c, const PropertyValue& v, TForm&) -> rtl::Result<> {

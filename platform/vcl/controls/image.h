@@ -1,6 +1,9 @@
 #pragma once
 // TImage: shows a picture, drawn as it is. With AutoSize it takes the
-// picture's size; with Center the picture stands in the middle of it.
+// picture's size; with Center the picture stands in the middle of it. With
+// TabStop it takes the focus from the keyboard (Tab) alone, shows it with a
+// dotted mark, and Space or Enter click it; the mouse clicks it without
+// taking the focus from where it is.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -22,7 +25,12 @@ class TImage : public TControl {
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool value);
   bool Center = false;
+  bool TabStop = false;
   TNotifyEvent OnClick;
+
+  bool CanFocus() const override { return TabStop; }
+  bool FocusedByMouse() const override { return false; }
+  void KeyPress(char& key) override;
 
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;

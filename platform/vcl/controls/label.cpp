@@ -1,5 +1,7 @@
 #include "platform/vcl/controls/label.h"
 
+#include <algorithm>
+
 #include "platform/rtl/short_string.h"
 #include "platform/vcl/accessibility.h"
 #include "platform/vcl/graphics/pixel_buffer.h"
@@ -96,6 +98,9 @@ a11y::Description TLabel::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::Label;
   d.name = d.text = ReadableText(caption_, show_accel_char_);
+  // Named only while it is still there beside the label.
+  if (FocusControl && Parent() && std::ranges::count(Parent()->Controls(), FocusControl) != 0)
+    d.label_for = FocusControl;
   return d;
 }
 

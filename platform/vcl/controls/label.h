@@ -29,6 +29,9 @@ class TLabel : public TControl {
   void SetShowAccelChar(bool value);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
+  // The control beside it that it names, for assistive technology: a
+  // control of the same parent.
+  TControl* FocusControl = nullptr;
 
   void Paint(TCanvas& canvas) override;
   a11y::Description Describe() override;

@@ -185,7 +185,7 @@ void TForm::MouseButton(const TMsg& message, bool down) {
     TPoint inside;
     TControl* target = ControlAt(at, inside);
     if (!target) return;
-    if (target->CanFocus()) FocusControl(target, false);
+    if (target->FocusedByMouse()) FocusControl(target, false);
     mouse_capture_ = target;
     target->MouseDown(button, message.shift, inside);
     return;
@@ -260,6 +260,7 @@ void CollectTexts(const TWinControl& parent, std::string& out) {
 a11y::Description TForm::Describe() {
   a11y::Description d = TControl::Describe();
   d.name = Title();
+  if (!AccessibleDescription.empty()) d.description = AccessibleDescription;
   if (Showing() && enabled_) d.states |= a11y::kActive;
   if (modal_) d.states |= a11y::kModal;
   if (BorderStyle == TFormBorderStyle::bsNone) {

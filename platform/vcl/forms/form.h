@@ -37,6 +37,8 @@ class TForm : public TTopLevelWindow {
   TPosition Position = TPosition::poDesigned;
   bool KeyPreview = false;
   int HelpContext = 0;
+  // What assistive technology reads as the window's description.
+  std::string AccessibleDescription;
 
   TNotifyEvent OnCreate;
   TKeyEvent OnKeyDown;

@@ -135,6 +135,15 @@ int TCanvas::TextHeight(std::string_view) {
   return font ? font->Metrics().height : 0;
 }
 
+void FocusRect(TCanvas& canvas, const TRect& r) {
+  for (int x = r.Left; x < r.Right; ++x)
+    for (int y : {r.Top, r.Bottom - 1})
+      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x : {r.Left, r.Right - 1})
+      if ((x + y) % 2 == 0) canvas.SetPixel(x, y, 0);
+}
+
 void Frame3D(TCanvas& canvas, TRect& rect, TColor top_left, TColor bottom_right, int width) {
   for (int ring = 0; ring < width; ++ring) {
     const int l = rect.Left, t = rect.Top, r = rect.Right - 1, b = rect.Bottom - 1;

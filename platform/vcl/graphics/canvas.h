@@ -89,5 +89,7 @@ class TCanvas {
 // its top and left sides in `top_left` and its bottom and right sides in
 // `bottom_right`. Shrinks `rect` by `width` on every side.
 void Frame3D(TCanvas& canvas, TRect& rect, TColor top_left, TColor bottom_right, int width);
+// The dotted rectangle that marks the focused control, just inside `rect`.
+void FocusRect(TCanvas& canvas, const TRect& rect);
 
 }  // namespace vcl

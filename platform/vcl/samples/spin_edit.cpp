@@ -26,14 +26,17 @@ TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner) {
   SetText("0");
 }
 
-std::int32_t TSpinEdit::Value() const {
+std::optional<std::int32_t> TSpinEdit::Number() const {
   std::string_view digits = text_;
   if (digits.starts_with('+')) digits.remove_prefix(1);
   std::int32_t value = 0;
   const char* end = digits.data() + digits.size();
   const auto [at, error] = std::from_chars(digits.data(), end, value);
-  return error == std::errc{} && at == end && !digits.empty() ? value : MinValue;
+  if (error != std::errc{} || at != end || digits.empty()) return std::nullopt;
+  return value;
 }
+
+std::int32_t TSpinEdit::Value() const { return Number().value_or(MinValue); }
 
 std::int32_t TSpinEdit::Clamped(std::int32_t value) const {
   if (MaxValue == MinValue) return value;  // no range set
@@ -47,7 +50,9 @@ void TSpinEdit::SetText(std::string text) {
   text_ = std::move(text);
   caret_ = anchor_ = text_.size();
   Invalidate();
-  AccessibleChanged(*this, a11y::Change::Value);
+  AccessibleChanged(*this, a11y::Change::Text);
+  // A text that reads as no number (emptied) is no new value.
+  if (Number()) AccessibleChanged(*this, a11y::Change::Value);
   if (OnChange) OnChange(this);
 }
 
@@ -95,6 +100,7 @@ void TSpinEdit::KeyDown(Word& key, TShiftState) {
       return;
   }
   Invalidate();
+  AccessibleChanged(*this, a11y::Change::Text);  // the caret moved
 }
 
 void TSpinEdit::KeyPress(char& key) {
@@ -197,6 +203,8 @@ a11y::Description TSpinEdit::Describe() {
   a11y::Description d = TControl::Describe();
   d.role = a11y::Role::SpinButton;
   d.text = text_;
+  d.caret = int(caret_);
+  d.states |= a11y::kEditable;
   d.value = Value();
   d.minimum = MinValue;
   d.maximum = MaxValue;

@@ -6,6 +6,7 @@
 // a beep. Leaving the field clamps a number outside the range. OnChange runs
 // at every change of the text, however it came.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/vcl/controls/win_control.h"
@@ -42,6 +43,8 @@ class TSpinEdit : public TWinControl {
   // The up and down buttons together, as drawn and as clicked.
   TRect ButtonArea() const;
   std::int32_t Clamped(std::int32_t value) const;
+  // The text as a number; none when it reads as none.
+  std::optional<std::int32_t> Number() const;
   void Step(std::int32_t by);
   void ReplaceSelection(std::string_view with);
   void PaintButtons(TCanvas& canvas) const;

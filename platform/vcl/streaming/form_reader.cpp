@@ -6,6 +6,7 @@
 #include "platform/vcl/controls/win_control.h"
 #include "platform/vcl/forms/form.h"
 #include "platform/vcl/streaming/class_registry.h"
+#include "platform/rtl/translation.h"
 
 namespace vcl {
 namespace {
@@ -24,6 +25,11 @@ bool IsName(std::string_view s) {
 }
 
 rtl::Error BadValue() { return {"bad value"}; }
+
+// What a user reads is in the user's language; the descriptions stay English.
+bool IsShownText(std::string_view property, const PropertyValue& value) {
+  return value.kind == PropertyValue::Kind::Text && (property == "Caption" || property == "Hint");
+}
 
 rtl::Result<PropertyValue> ParseValue(std::string_view s) {
   PropertyValue value;
@@ -116,8 +122,9 @@ class Reader {
       const std::string_view property = Trim(line.substr(0, eq));
       const PropertySetter* setter = FindProperty(class_name, property);
       if (!setter) return Fail(class_name + " has no property " + std::string(property));
-      const rtl::Result<PropertyValue> value = ParseValue(Trim(line.substr(eq + 1)));
+      rtl::Result<PropertyValue> value = ParseValue(Trim(line.substr(eq + 1)));
       if (!value) return Fail(value.error().text + " for " + std::string(property));
+      if (IsShownText(property, *value)) value->text = rtl::Translated(value->text);
       if (const rtl::Result<> set = (*setter)(target, *value, form_); !set)
         return Fail(std::string(property) + ": " + set.error().text);
     }

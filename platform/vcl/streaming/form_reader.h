@@ -3,7 +3,9 @@
 // with its name, class and stored properties, applied in the order they are
 // written (the order matters: a later property may depend on an earlier
 // one). Nested objects are made by class name, owned by the form and, when
-// they are controls inside a control that holds others, placed in it.
+// they are controls inside a control that holds others, placed in it. The
+// texts a user reads (Caption, Hint) are given in the user's language
+// (platform/rtl/translation.h); the descriptions themselves stay English.
 //
 //   object Form1: TForm1
 //     ClientWidth = 410

@@ -8,6 +8,7 @@
 #include "platform/backend/text/bidi.h"
 #include "platform/backend/text/line_breaks.h"
 #include "platform/rtl/text_decoding.h"
+#include "platform/rtl/unicode_facts.h"
 #include "platform/vcl/text/text_runs.h"
 
 namespace vcl {
@@ -33,14 +34,6 @@ struct Paragraph {
 
 bool IsBreak(char32_t code) { return code == U'\r' || code == U'\n'; }
 bool IsBlank(char32_t code) { return code == U' ' || code == U'\t'; }
-
-// Latin, Greek, Cyrillic and their punctuation and symbols break at blanks
-// only, as the system the program's layouts come from did (so "ninety-nine"
-// stays whole); a break the line-breaking rules allow elsewhere is taken
-// where a character of any other script stands beside it.
-bool BreaksAtBlanksOnly(char32_t code) {
-  return code < 0x0590 || (code >= 0x1D00 && code <= 0x2BFF);
-}
 
 // "&x" marks x, "&&" is one plain "&", a lone "&" at the end is dropped.
 std::vector<Cell> ToCells(std::u32string_view codes, bool prefixes) {
@@ -116,14 +109,14 @@ void WrapParagraph(const std::vector<Cell>& cells, const Paragraph& paragraph, c
   std::u32string codes;
   for (std::size_t i = begin; i < end; ++i) codes.push_back(cells[i].code);
   const bool other_scripts = std::any_of(codes.begin(), codes.end(), [](char32_t code) {
-    return !BreaksAtBlanksOnly(code);
+    return !rtl::BreaksAtBlanksOnly(code);
   });
   const std::vector<bool> break_after = other_scripts
                                             ? backend::text::BreakOpportunities(codes)
                                             : std::vector<bool>(codes.size(), false);
   const auto breaks_before = [&](std::size_t i) {
     return break_after[i - 1 - begin] &&
-           !(BreaksAtBlanksOnly(cells[i - 1].code) && BreaksAtBlanksOnly(cells[i].code));
+           !(rtl::BreaksAtBlanksOnly(cells[i - 1].code) && rtl::BreaksAtBlanksOnly(cells[i].code));
   };
   std::size_t line_begin = begin;
   int width = 0;
@@ -255,7 +248,7 @@ void PrepareTextLibraries(std::string_view text) {
   const std::u32string codes = rtl::DecodeText(text);
   const text::Libraries needed = text::LibrariesFor(codes);
   const bool breaks = std::any_of(codes.begin(), codes.end(),
-                                  [](char32_t code) { return !BreaksAtBlanksOnly(code); });
+                                  [](char32_t code) { return !rtl::BreaksAtBlanksOnly(code); });
   // Started from the program's own thread alone; the futures wait at the
   // end for a mapping still under way.
   static bool shaping_asked = false, bidi_asked = false, breaks_asked = false;

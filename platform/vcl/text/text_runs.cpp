@@ -1,12 +1,11 @@
 #include "platform/vcl/text/text_runs.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "platform/backend/text/bidi.h"
-#include "platform/rtl/code_points.h"
 #include "platform/rtl/graphemes.h"
+#include "platform/rtl/unicode_facts.h"
 
 namespace vcl::text {
 namespace {
@@ -17,57 +16,36 @@ constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
-using rtl::CodeRange;
-
-// The scripts whose letters take their shape from their neighbours or
-// combine into clusters, and flags: their runs are shaped. Latin, Greek,
-// Cyrillic, CJK and single emoji are laid out character by character with
-// the rasteriser's own (hinted) advances, as the program always has.
-constexpr std::array kShapedScripts = {
-    CodeRange{0x0590, 0x08FF},   // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic
-    CodeRange{0x0900, 0x0DFF},   // the Indic scripts and Sinhala
-    CodeRange{0x0E00, 0x0FFF},   // Thai, Lao, Tibetan
-    CodeRange{0x1000, 0x109F},   // Myanmar
-    CodeRange{0x1100, 0x11FF},   // Hangul jamo
-    CodeRange{0x1700, 0x18AF},   // Philippine scripts, Khmer, Mongolian
-    CodeRange{0x1900, 0x1CFF},   // Limbu to Sundanese, Vedic signs
-    CodeRange{0xA800, 0xABFF},   // Syloti Nagri to Meetei Mayek
-    CodeRange{0xD7B0, 0xD7FF},   // Hangul jamo, extended
-    CodeRange{0xFB1D, 0xFDFF},   // Hebrew and Arabic presentation forms
-    CodeRange{0xFE70, 0xFEFF},   // Arabic presentation forms
-    CodeRange{0x10800, 0x10FFF}, // historic right-to-left scripts
-    CodeRange{0x11000, 0x11FFF}, // historic Brahmic scripts
-    CodeRange{0x1F1E6, 0x1F1FF}, // regional indicators, paired into flags
-};
-static_assert(rtl::AreSortedRanges(kShapedScripts));
-
-bool NeedsShaping(char32_t code) {
-  if (rtl::IsClusterExtender(code)) return true;
-  return rtl::InRanges(kShapedScripts, code);
-}
-
 constexpr char32_t kTextSelector = 0xFE0E, kEmojiSelector = 0xFE0F;
 
-// Pictographs are emoji unless the text selector follows; other symbols
-// only with the emoji selector (U+2764 U+FE0F, a red heart).
+// Characters emoji by default are so unless the text selector follows;
+// other symbols only with the emoji selector (U+2764 U+FE0F, a red heart).
 bool IsEmoji(const std::vector<Cell>& cells, std::size_t i, std::size_t end) {
   const char32_t next = i + 1 < end ? cells[i + 1].code : 0;
   if (next == kEmojiSelector) return true;
-  return cells[i].code >= 0x1F000 && cells[i].code <= 0x1FAFF && next != kTextSelector;
+  return rtl::HasEmojiPresentation(cells[i].code) && next != kTextSelector;
+}
+
+// A mark, joiner or selector stays in the font of the character it belongs
+// to; so does a character never drawn (a direction mark, a zero-width
+// space), which thus neither splits a run nor picks a face that draws it.
+bool KeepsFontBefore(const std::vector<Cell>& cells, std::size_t i, std::size_t begin) {
+  const char32_t code = cells[i].code;
+  return i > begin && (rtl::IsClusterExtender(code) || rtl::IsDefaultIgnorable(code) ||
+                       cells[i - 1].code == kZeroWidthJoiner);
 }
 
 // The font of each cell: the font asked for where it has the character,
 // else the fallback fontconfig ranks first for it (an emoji looks for a
-// colour face even where the font asked for has an outline of it); a mark,
-// joiner or selector stays in the font of the character it belongs to. What
-// no font has is left to the font asked for, which draws its box.
+// colour face even where the font asked for has an outline of it), but for
+// KeepsFontBefore. What no font has is left to the font asked for, which
+// draws its box.
 std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cells,
                                  std::size_t begin, std::size_t end) {
   const auto seeks_fallback = [&](std::size_t i) {
     const char32_t code = cells[i].code;
-    if (IsControl(code)) return false;
-    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner))
-      return false;
+    if (IsControl(code) || rtl::IsDefaultIgnorable(code)) return false;
+    if (KeepsFontBefore(cells, i, begin)) return false;
     return !font.Covers(code) || IsEmoji(cells, i, end);
   };
   std::vector<backend::fonts::FallbackKey> missing;
@@ -77,7 +55,7 @@ std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cell
   std::vector<const Font*> fonts(end - begin, &font);
   for (std::size_t i = begin; i < end; ++i) {
     const char32_t code = cells[i].code;
-    if (i > begin && (rtl::IsClusterExtender(code) || cells[i - 1].code == kZeroWidthJoiner)) {
+    if (KeepsFontBefore(cells, i, begin)) {
       fonts[i - begin] = fonts[i - 1 - begin];
     } else if (seeks_fallback(i)) {
       if (const Font* fallback = font.FallbackFor({code, IsEmoji(cells, i, end)}))
@@ -87,9 +65,11 @@ std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cell
   return fonts;
 }
 
-// Character by character: one glyph per cell, right to left in reverse.
+// Character by character: one glyph per cell, right to left in reverse; a
+// character never drawn has none (HarfBuzz hides it in shaped runs).
 void PlaceEach(const Font& font, const std::vector<Cell>& cells, Run& run) {
   for (std::size_t i = run.begin; i < run.end; ++i) {
+    if (rtl::IsDefaultIgnorable(cells[i].code)) continue;
     const std::uint32_t index = font.GlyphIndex(cells[i].code);
     run.glyphs.push_back({&font, index, i, font.GlyphAdvance(index), 0, 0});
   }
@@ -101,7 +81,7 @@ void Shape(const Font& font, const std::vector<Cell>& cells, const std::u32strin
   const bool right_to_left = run.level % 2 != 0;
   bool shaped = right_to_left;
   for (std::size_t i = run.begin; i < run.end && !shaped; ++i)
-    shaped = NeedsShaping(cells[i].code);
+    shaped = rtl::NeedsShaping(cells[i].code);
   if (shaped) {
     for (const backend::fonts::ShapedGlyph& glyph :
          font.Shape(paragraph, run.begin - begin, run.end - begin, right_to_left))
@@ -130,7 +110,7 @@ void MarkClusters(const std::vector<Cell>& cells, const Run& run, Runs& runs) {
 
 Libraries LibrariesFor(std::u32string_view codes) {
   const bool bidi = backend::text::HasRightToLeft(codes);
-  return {bidi || std::any_of(codes.begin(), codes.end(), NeedsShaping), bidi};
+  return {bidi || std::any_of(codes.begin(), codes.end(), rtl::NeedsShaping), bidi};
 }
 
 void AddParagraph(const Font& font, const std::vector<Cell>& cells, std::size_t begin,

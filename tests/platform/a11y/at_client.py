@@ -7,6 +7,13 @@ buses the tests put in the place of a desktop's.
   at_client.py click TEXT                its action on the first node named or described TEXT
   at_client.py wait present|absent SECS  until the program is listed or not
   at_client.py listen SECS [KEY...]      its events while xdotool presses the keys
+                                         (or runs "COMMAND ARG...": "mousemove X Y")
+  at_client.py keys SECS TAKEN [KEY...]  the keys the registry offers a reader's
+                                         listener meanwhile, "press|NAME"; it takes
+                                         those named in TAKEN ("Escape,Down")
+  at_client.py keys-stall SECS            a reader's key listener that takes SECS to
+                                         answer each key
+  at_client.py relations ROLE NAME       "relation|role|name" of the first ROLE named NAME
   at_client.py fake-status ADDRESS       org.a11y.Bus saying assistive technology
                                          listens on the bus at ADDRESS
   at_client.py silent PATH               a socket that takes connections and
@@ -96,25 +103,91 @@ def listen(seconds, keys):
     from gi.repository import GLib
 
     kinds = ["window:create", "window:activate", "object:state-changed:checked",
-             "object:state-changed:focused", "object:property-change:accessible-value"]
+             "object:state-changed:focused", "object:state-changed:showing",
+             "object:property-change:accessible-value", "object:text-changed"]
 
     def heard(event):
+        """type|role|name|detail1, and the value or the text changed"""
         try:
             if event.host_application is None or event.host_application.name != APP:
                 return
             source = event.source
-            print("%s|%s|%s|%s" % (event.type, source.getRoleName(), source.name,
-                                   event.detail1), flush=True)
+            fields = [event.type, source.getRoleName(), source.name, str(event.detail1)]
+            if event.type.startswith("object:text-changed"):
+                fields.append(str(event.any_data))
+            elif event.type == "object:property-change:accessible-value":
+                fields.append("%g" % source.queryValue().currentValue)
+            print("|".join(f.replace("\n", "\\n") for f in fields), flush=True)
         except Exception:  # a node gone meanwhile says nothing
             pass
 
     for kind in kinds:
         pyatspi.Registry.registerEventListener(heard, kind)
     print("listening", file=sys.stderr, flush=True)  # the registry knows of us now
-    for i, key in enumerate(keys):
-        GLib.timeout_add(700 + 500 * i, lambda k=key: subprocess.call(["xdotool", "key", k]) and False)
+    press(keys)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
     pyatspi.Registry.start()
+    return 0
+
+
+def press(keys):
+    """xdotool presses each key (or runs each "COMMAND ARG..."), from 0.7 s, 0.5 s apart"""
+    from gi.repository import GLib
+    for i, key in enumerate(keys):
+        command = ["xdotool"] + (key.split() if " " in key else ["key", key])
+        GLib.timeout_add(700 + 500 * i, lambda c=command: subprocess.call(c) and False)
+
+
+def listen_to_keys(heard):
+    import pyatspi
+    pyatspi.Registry.registerKeystrokeListener(
+        heard, mask=list(pyatspi.allModifiers()),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+        synchronous=True, preemptive=True)
+    print("listening", file=sys.stderr, flush=True)
+
+
+def keys(seconds, taken, presses):
+    import pyatspi
+    from gi.repository import GLib
+    taken = set(filter(None, taken.split(",")))
+
+    def heard(event):
+        kind = "press" if event.type == pyatspi.KEY_PRESSED_EVENT else "release"
+        print("%s|%s" % (kind, event.event_string), flush=True)
+        return event.event_string in taken
+
+    listen_to_keys(heard)
+    press(presses)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    return 0
+
+
+def keys_stall(seconds):
+    import pyatspi
+
+    def heard(event):
+        time.sleep(seconds)
+        return False
+
+    listen_to_keys(heard)
+    pyatspi.Registry.start()
+    return 0
+
+
+def relations(role, name):
+    import pyatspi
+    app = program()
+    found = app and pyatspi.findDescendant(
+        app, lambda n: n.getRoleName() == role and n.name == name)
+    if not found:
+        return 1
+    for relation in found.getRelationSet():
+        for i in range(relation.getNTargets()):
+            target = relation.getTarget(i)
+            kind = pyatspi.relationToString(relation.getRelationType()).lower().replace(" ", "-")
+            print("%s|%s|%s" % (kind, target.getRoleName(), target.name))
     return 0
 
 
@@ -168,6 +241,12 @@ def main(argv):
         return wait(argv[2], float(argv[3]))
     if command == "listen":
         return listen(float(argv[2]), argv[3:])
+    if command == "keys":
+        return keys(float(argv[2]), argv[3], argv[4:])
+    if command == "keys-stall":
+        return keys_stall(float(argv[2]))
+    if command == "relations":
+        return relations(argv[2], argv[3])
     if command == "fake-status":
         return fake_status(argv[2])
     if command == "silent":

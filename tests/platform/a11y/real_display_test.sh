@@ -9,6 +9,9 @@ program=$1 module=$2 help_pages=$3 sample=$4 libdir=$5
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
 client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
+told_in_order() {  # told_in_order EVENTS FIRST THEN: a line THEN comes after a line FIRST
+  awk -v a="$2" -v b="$3" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' "$1"
+}
 tree_shows() {  # tree_shows FILE GREP_OPTION PATTERN: the tree, saved in FILE, has a line matching
   client tree >"$1" || true
   grep -q "$2" -- "$3" "$1"
@@ -23,11 +26,11 @@ start_session_bus() {  # sets DBUS_SESSION_BUS_ADDRESS to a new bus
   export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
 }
 
-start_program() {  # start_program LABEL DATA: sets $pid; the output goes to $work/LABEL.out
+start_program() {  # start_program LABEL DATA [ARG...]: sets $pid; the output goes to $work/LABEL.out
   install_copy "$1"
   cp "$module" "$work/$1/"
   printf "$2" >"$work/$1/tolvenar.dat"
-  "$work/$1/tolven" >"$work/$1.out" 2>&1 &
+  "$work/$1/tolven" "${@:3}" >"$work/$1.out" 2>&1 &
   pid=$!
   pids+=("$pid")
 }
@@ -72,26 +75,88 @@ wait "$pid" || true
 check "the new window is announced" grep -qx "window:create|alert|Tolvenar v1.0|0" "$work/announced.events"
 check "and activated" grep -qx "window:activate|alert|Tolvenar v1.0|0" "$work/announced.events"
 
+# --- A reader hears every key first, and the keys it takes never reach the program.
+start_program keys '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+client wait present 5 || true
+client keys 3 Escape a Escape >"$work/quote.keys" 2>/dev/null || true
+for heard in 'press|a' 'release|a' 'press|Escape' 'release|Escape'; do
+  check "the reader hears $heard in the quote window" grep -qx "$heard" "$work/quote.keys"
+done
+check "Escape, taken by the reader, leaves the quote window up" window_shown "Tolvenar v1.0"
+xdotool key Escape
+check "Escape closes it once nobody takes it" wait_until "$patience" window_gone "Tolvenar v1.0"
+wait "$pid" || true
+
+# --- A reader that never answers holds a key only as long as the bridge waits for it.
+/usr/bin/python3 "$here/at_client.py" keys-stall 3 >/dev/null 2>"$work/stalling" &
+stalling=$!
+pids+=("$stalling")
+wait_until "$patience" test -s "$work/stalling" || true
+start_program stalled '[config]\nr=1\nt=20\n[data]\n1=Hello\n'
+wait_for_window "Tolvenar v1.0" >/dev/null
+client wait present 5 || true
+started=$(date +%s%3N)
+xdotool key Escape
+wait "$pid" || true
+took=$(($(date +%s%3N) - started))
+check "Escape, offered to a reader that never answers, still closes the window ($took ms)" \
+  test "$took" -lt 1500
+kill "$stalling"
+wait "$stalling" || true
+
+# --- Started to configure, the dialog is told as activated, then its focused time field.
+client listen 5 >"$work/config.events" 2>"$work/listening-config" &
+listener=$!
+wait_until "$patience" test -s "$work/listening-config" || true
+start_program config '[config]\nr=1\nt=17\n[data]\n1=Hello\n' --config
+wait "$listener" || true
+check "--config: the dialog's activation, then the focus in its time field" told_in_order \
+  "$work/config.events" 'window:activate|dialog|Configuration|0' 'object:state-changed:focused|spin button|Timer ( in seconds )|1'
+xdotool key alt+F4
+wait_until "$patience" window_gone Configuration || true
+xdotool key Escape
+wait "$pid" || true
+
 # --- The dialog: its controls after the data file, and changes made with the keyboard.
 start_program dialog '[config]\nr=1\nt=17\nccb=1\nccb2=0\n[data]\n1=Hello\n'
 wait_for_window "Tolvenar v1.0" >/dev/null
-xdotool key ctrl+KP_Multiply
+client wait present 5 || true
+client listen 3 ctrl+KP_Multiply >"$work/dialog-open.events" || true
 wait_for_window Configuration >/dev/null
-check "a modal dialog titled Configuration" \
-  wait_until "$patience" tree_shows "$work/dialog-tree" -E '^  dialog\|Configuration\|\|\|active,.*modal'
+check "opened with Ctrl+NumPad*, the dialog's activation, then the focus in its time field" told_in_order \
+  "$work/dialog-open.events" 'window:activate|dialog|Configuration|0' 'object:state-changed:focused|spin button|Timer ( in seconds )|1'
+check "a modal dialog titled Configuration, its contact lines its description" \
+  wait_until "$patience" tree_shows "$work/dialog-tree" -E \
+  '^  dialog\|Configuration\|\|\|active,.*modal.*\|E-Mail: support@example\.com\\nor\\nquillstone@example\.org\\nMail: Quillstone\\n27 Lantern Hill Road\\nMarrowby, VT 05999$'
 check "the quote window beneath it is not active" grep -qE '^  alert\|Tolvenar v1.0\|Hello\|\|showing,visible\|' "$work/dialog-tree"
 check "\"Cycle\" is checked after ccb=1" grep -qE '^    check box\|Cycle\|\|\|checkable,checked,enabled,focusable,' "$work/dialog-tree"
 check "\"Cycle Color\" is not after ccb2=0" grep -qE '^    check box\|Cycle Color\|\|\|checkable,enabled,focusable,' "$work/dialog-tree"
-check "the spin button holds t=17 within 3 and 60, focused" \
-  grep -qE '^    spin button\|\|17\|17 3 60\|enabled,focusable,focused,.*\|Range: 3 to 60$' "$work/dialog-tree"
+check "the spin button, named by its label, holds t=17 within 3 and 60, focused" \
+  grep -qE '^    spin button\|Timer \( in seconds \)\|17\|17 3 60\|editable,enabled,focusable,focused,.*\|Range: 3 to 60$' "$work/dialog-tree"
 check "the labels read their text" grep -qF '    label|Timer ( in seconds )|Timer ( in seconds )|' "$work/dialog-tree"
+check "the spin button is labelled by the label" \
+  test "$(client relations 'spin button' 'Timer ( in seconds )')" = 'labelled-by|label|Timer ( in seconds )'
+check "which is the label for it" \
+  test "$(client relations label 'Timer ( in seconds )')" = 'label-for|spin button|Timer ( in seconds )'
 check "the frame preview says what a click does" \
-  grep -qF '    image||||enabled,sensitive,showing,visible|Click on either side to\ncycle through colors.' "$work/dialog-tree"
+  grep -qF '    image||||enabled,focusable,sensitive,showing,visible|Click on either side to\ncycle through colors.' "$work/dialog-tree"
 check "the face picture too" \
-  grep -qF '    image||||enabled,sensitive,showing,visible|Click to cycle through\nthe available bitmaps.' "$work/dialog-tree"
+  grep -qF '    image||||enabled,focusable,sensitive,showing,visible|Click to cycle through\nthe available bitmaps.' "$work/dialog-tree"
+client keys 3 Down Down Right >"$work/dialog.keys" 2>/dev/null || true
+check "the reader hears the keys pressed in the dialog" grep -qx 'press|Right' "$work/dialog.keys"
+check "Down, taken by the reader, leaves the time at 17" \
+  tree_shows "$work/dialog-tree" -E '^    spin button\|Timer \( in seconds \)\|17\|'
+client listen 4 End BackSpace BackSpace 5 >"$work/typing.events" || true
+check "emptying the field is heard as its last digit removed" \
+  grep -qxF 'object:text-changed:delete|spin button|Timer ( in seconds )|0|7' "$work/typing.events"
+check "typing into it as the digit inserted" \
+  grep -qxF 'object:text-changed:insert|spin button|Timer ( in seconds )|0|5' "$work/typing.events"
+check "the emptied field is never heard as the value 3" \
+  test "$(grep -c '^object:property-change:accessible-value|spin button|.*|3$' "$work/typing.events")" -eq 0
 client listen 3 Up Tab space >"$work/dialog.events" || true
 check "Up on the spin edit is heard as a new value" \
-  grep -qx 'object:property-change:accessible-value|spin button||0' "$work/dialog.events"
+  grep -qx 'object:property-change:accessible-value|spin button|Timer ( in seconds )|0|6' "$work/dialog.events"
 check "Tab is heard as the focus moving to \"Cycle\"" \
   grep -qx 'object:state-changed:focused|check box|Cycle|1' "$work/dialog.events"
 check "Space is heard as \"Cycle\" unchecked" \
@@ -100,8 +165,10 @@ check "a reader clicks the frame preview" client click $'Click on either side to
 check "and \"Cycle Color\"" client click "Cycle Color"
 check "which the tree shows checked then" wait_until "$patience" \
   tree_shows "$work/dialog-tree" -F '    check box|Cycle Color|||checkable,checked,'
-xdotool key alt+F4
-for stored in t=18 f=2 ccb=0 ccb2=1; do
+client listen 2 alt+F4 >"$work/return.events" || true
+check "back from the dialog, the quote window is told as activated" \
+  grep -qx 'window:activate|alert|Tolvenar v1.0|0' "$work/return.events"
+for stored in t=6 f=2 ccb=0 ccb2=1; do
   check "what the keys and clicks changed is what the dialog stores: $stored" \
     wait_until "$patience" grep -qx "$stored" "$work/dialog/tolvenar.dat"
 done
@@ -113,7 +180,9 @@ check "the program says nothing with a reader listening" test ! -s "$work/dialog
 start_program escape '[config]\nr=1\nc=3\nt=20\nface=4\nccb=1\nf=2\nccb2=1\n[data]\n1=Hello\n'
 quote=$(wait_for_window "Tolvenar v1.0")
 read -r qx qy _ < <(window_geometry "$quote")
-xdotool mousemove $((qx + 200)) $((qy + 100))
+client listen 2 "mousemove $((qx + 200)) $((qy + 100))" >"$work/balloon.events" || true
+check "the first balloon hint of the run is told as showing" grep -qxF \
+  'object:state-changed:showing|tool tip|"F1" to see help file.\nQuillstone Software\nElin Marsh|1' "$work/balloon.events"
 check "the balloon hint is a tooltip reading the hint" wait_until "$patience" tree_shows "$work/hint-tree" \
   -F '  tool tip|"F1" to see help file.\nQuillstone Software\nElin Marsh|"F1" to see help file.\nQuillstone Software\nElin Marsh||'
 started=$(date +%s%3N)

@@ -79,4 +79,29 @@ TEST(ShortString, TheShownPartDecidesTheEncodingAndTheCutKeepsClustersWhole) {
   }
 }
 
+// A cluster of three characters at characters 254 to 256 is dropped whole,
+// whatever rule holds it together.
+TEST(ShortString, AClusterAcrossTheCutIsDroppedWhole) {
+  const std::string kept = Times(253, "x");
+  struct Case {
+    const char* what;
+    std::string cluster;
+  } cases[] = {
+      {"Thai no nu, mai tho, sara am", "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3"},
+      {"Sinhala ka, vowel sign o, anusvara", "\xE0\xB6\x9A\xE0\xB7\x9D\xE0\xB6\x82"},
+      {"Arabic number sign (prepended), beh, fatha", "\xD8\x80\xD8\xA8\xD9\x8E"},
+      {"Hangul leading, vowel and trailing jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"},
+      {"woman, zero-width joiner, girl", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rtl::ShortString(kept + c.cluster + "yz"), kept);
+  }
+  // A joiner joins emoji alone: the letter after it starts a cluster.
+  EXPECT_EQ(rtl::ShortString(kept + "a\xE2\x80\x8D" "b"), kept + "a\xE2\x80\x8D");
+  // Windows-1252 text is cut at 255 bytes, whatever they would mean as characters.
+  const std::string single_byte = kept + "\xE0\xB8\x99\xE9";
+  EXPECT_EQ(rtl::ShortString(single_byte), single_byte.substr(0, 255));
+}
+
 }  // namespace

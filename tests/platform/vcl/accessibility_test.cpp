@@ -135,6 +135,33 @@ TEST_F(Described, EachControlSaysWhatItIs) {
   EXPECT_EQ(form->AccessibleChild(3), rule);
 }
 
+TEST_F(Described, ALabelNamesTheControlBesideItAndTheTextFieldSaysWhereItsCaretIs) {
+  auto* form = new TForm(&application);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetCaption("&Timer ( in seconds )");
+  auto* spin = new TSpinEdit(form);
+  spin->SetParent(form);
+  spin->SetText("17");
+  label->FocusControl = spin;
+
+  const a11y::Description s = spin->Describe();
+  EXPECT_EQ(s.name, "Timer ( in seconds )");
+  EXPECT_EQ(s.labelled_by, label);
+  EXPECT_EQ(label->Describe().label_for, spin);
+  EXPECT_TRUE(s.states & a11y::kEditable);
+  EXPECT_EQ(s.caret, 2);
+  EXPECT_EQ(label->Describe().labelled_by, nullptr);
+
+  // Moved to another parent, the control is no longer the one it names.
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  spin->SetParent(panel);
+  EXPECT_EQ(spin->Describe().name, "");
+  EXPECT_EQ(spin->Describe().labelled_by, nullptr);
+  EXPECT_EQ(label->Describe().label_for, nullptr);
+}
+
 TEST_F(Described, ABorderlessFormIsAnAlertReadingItsLabels) {
   application.Title = "Tolvenar v1.0";
   auto* form = new TForm(&application);

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include "platform/rtl/translation.h"
 #include "platform/win/directories.h"
 #include "platform/win/help.h"
 #include "tests/support/temp_folder.h"
@@ -34,6 +36,32 @@ TEST(Help, ATopicIsALowerCasePageBesideTheProgramOrInstalled) {
   EXPECT_EQ(InstalledHelpPage("C:\\ANY\\", 1000), std::nullopt);
   fs::remove(beside);
   fs::remove(installed);
+}
+
+// A page of the user's language, in a folder named for it, comes before the
+// English one; a language without pages falls back to the next, then English.
+TEST(Help, ThePageOfTheUsersLanguageComesFirst) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(GetModuleFileName()).parent_path();
+  const fs::path english = folder / "langtest-1000.html", french = folder / "fr/langtest-1000.html";
+  fs::create_directories(french.parent_path());
+  test_support::WriteBytes(english.string(), "<html></html>");
+  test_support::WriteBytes(french.string(), "<html></html>");
+  const auto page_for = [](const char* languages) {
+    ::setenv("LANGUAGE", languages, 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    rtl::StartTranslation("/nonexistent");
+    const std::optional<std::string> page = InstalledHelpPage("C:\\ANY\\LANGTEST.HLP", 1000);
+    ::unsetenv("LANGUAGE");
+    ::unsetenv("LC_ALL");
+    std::setlocale(LC_MESSAGES, "C");
+    return page;
+  };
+  EXPECT_EQ(page_for("fr_BE"), french.string());
+  EXPECT_EQ(page_for("de:fr"), french.string());
+  EXPECT_EQ(page_for("de"), english.string());
+  fs::remove(english);
+  fs::remove(french);
 }
 
 TEST(Help, TheAddressEscapesThePathAndNeedsNoFragment) {

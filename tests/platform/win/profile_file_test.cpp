@@ -427,7 +427,8 @@ TEST(ProfileFile, TerminatedWritersLeaveNothingBehindWithAndWithoutProc) {
 
 // A change of the same length within one 512-byte sector is written over
 // the old bytes, so its cost does not grow with the file; every other change
-// replaces the file.
+// replaces the file. Either way a temporary file a killed writer left is
+// taken away.
 TEST(ProfileFile, OnlyAChangeWithinOneSectorIsWrittenInPlace) {
   const std::string pad(495, 'p');  // puts r's digits at bytes 509 to 513
   const struct {
@@ -444,6 +445,7 @@ TEST(ProfileFile, OnlyAChangeWithinOneSectorIsWrittenInPlace) {
     TempFolder dir;
     const std::string file = dir.File("tolvenar.dat");
     WriteBytes(file, c.before);
+    WriteBytes(dir.File(".tolvenar.dat.new"), "[config]\nr=");
     struct stat before {}, after {};
     ::stat(file.c_str(), &before);
     ASSERT_TRUE(Set(file, "r", c.value)) << c.name;

@@ -166,6 +166,36 @@ TEST(ProfileLock, NamesTakenInASharedFolder) {
   }
 }
 
+// A directory in the lock's place: an empty one goes like any other squatter
+// and the write goes on; one with content is not the store's to empty, so
+// the write is given up at once, and the user is told.
+TEST(ProfileLock, ADirectoryInTheLocksPlace) {
+  const struct {
+    bool empty;
+    bool written;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.empty ? "empty" : "with content");
+    TempFolder dir;
+    const std::string file = dir.File("tolvenar.dat");
+    WriteBytes(file, "[config]\nr=1\n");
+    std::filesystem::create_directory(dir.File(".tolvenar.dat.lock"));
+    if (!c.empty) WriteBytes(dir.File(".tolvenar.dat.lock/kept"), "someone's");
+    bool written = false;
+    testing::internal::CaptureStderr();
+    const double took = SecondsOf([&] { written = Set(file, "2"); });
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, c.written);
+    EXPECT_LT(took, 1.0);
+    EXPECT_EQ(ReadBytes(file), c.written ? "[config]\nr=2\n" : "[config]\nr=1\n");
+    EXPECT_EQ(dir.Listing(), c.empty ? "tolvenar.dat" : ".tolvenar.dat.lock tolvenar.dat");
+    if (!c.empty) {
+      EXPECT_EQ(ReadBytes(dir.File(".tolvenar.dat.lock/kept")), "someone's");
+      EXPECT_NE(told.find("tolven: tolvenar.dat is not written: "), std::string::npos) << told;
+    }
+  }
+}
+
 // A link in a sticky, world-writable folder is followed only where the
 // kernel's protection against planted links would follow it: when its owner
 // is the writer or the folder's owner. A link planted by another user must

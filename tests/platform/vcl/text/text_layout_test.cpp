@@ -335,6 +335,55 @@ TEST(DrawTextBox, BadInputDrawsSomethingSensible) {
   EXPECT_FALSE(box.Ink().empty());
 }
 
+// Characters never drawn leave no mark and no gap, whichever face has them
+// (Noto Sans draws the direction marks and the word joiner, DejaVu Sans Mono
+// the byte order mark): direction marks, embeddings and isolates whether
+// balanced or not, joiners, zero-width spaces, the soft hyphen inside a line.
+TEST(DrawTextBox, CharactersNeverDrawnLeaveNoMarkAndNoGap) {
+  const struct {
+    const char* name;
+    std::string code;
+  } invisible[] = {
+      {"left-to-right mark", "\xE2\x80\x8E"},  {"right-to-left mark", "\xE2\x80\x8F"},
+      {"Arabic letter mark", "\xD8\x9C"},      {"word joiner", "\xE2\x81\xA0"},
+      {"zero-width space", "\xE2\x80\x8B"},   {"byte order mark", "\xEF\xBB\xBF"},
+      {"soft hyphen", "\xC2\xAD"},             {"left-to-right embedding", "\xE2\x80\xAA"},
+      {"pop directional format", "\xE2\x80\xAC"},
+      {"pop directional isolate", "\xE2\x81\xA9"},
+  };
+  const struct {
+    const char* script;
+    std::string before, after;
+  } words[] = {
+      {"Latin", "Wo", "rd"},
+      {"Hebrew", "\xD7\xA9\xD7\x9C", "\xD7\x95\xD7\x9D"},                // shal|om
+      {"Arabic, joined across it", "\xD8\xB3\xD9\x84\xD8\xA7", "\xD9\x85"},  // sala|m
+      {"Chinese", "\xE5\xAD\xA6", "\xE4\xB9\xA0"},
+  };
+  const auto drawn = [](const Font& font, const std::string& text) {
+    GlyphBuffer buffer(160, 40);
+    const backend::fonts::GlyphSurface surface = buffer.Surface();
+    TRect rect{0, 0, 160, 40};
+    vcl::DrawTextBox(&surface, font, test::kInk, false, text, rect, 0);
+    return buffer;
+  };
+  for (const char* family : {"Arial", "Noto Sans", "DejaVu Sans Mono"}) {
+    const Font* font = backend::fonts::FindFont({family, -16});
+    ASSERT_NE(font, nullptr) << family;
+    for (const auto& word : words) {
+      const GlyphBuffer plain = drawn(*font, word.before + word.after);
+      ASSERT_FALSE(plain.Ink().empty()) << word.script;
+      for (const auto& code : invisible) {
+        SCOPED_TRACE(std::string(family) + ", " + word.script + ", " + code.name);
+        EXPECT_EQ(drawn(*font, word.before + code.code + word.after).Pixels(), plain.Pixels())
+            << "inside";
+        EXPECT_EQ(drawn(*font, code.code + word.before + word.after).Pixels(), plain.Pixels())
+            << "first";
+      }
+    }
+  }
+}
+
 // At a device scale the fallback faces, the shaped runs and the colour emoji
 // are rasterised larger in the same layout, as Latin text is.
 TEST(DrawTextBox, OtherScriptsScaleWithTheDevice) {
