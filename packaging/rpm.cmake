@@ -35,5 +35,5 @@ endforeach()
 # The Packager tag, and the Debian package's Recommends (CPack names only
 # Suggests), in the Fedora packages' names.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
-Recommends: xdg-utils, liberation-sans-fonts, liberation-serif-fonts, liberation-mono-fonts, harfbuzz, fribidi, libunibreak, google-noto-sans-fonts, google-noto-color-emoji-fonts, wqy-zenhei-fonts")
+Recommends: xdg-utils, liberation-sans-fonts, liberation-serif-fonts, liberation-mono-fonts, harfbuzz, fribidi, libunibreak, dbus-libs, google-noto-sans-fonts, google-noto-color-emoji-fonts, wqy-zenhei-fonts")
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm)
