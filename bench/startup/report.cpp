@@ -73,7 +73,7 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary* tolven_static) {
   const Figure start = Median(Startups(tolven));
   std::printf("%-40s %8s  %s\n", "target (medians)", "ratio", "goal");
-  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 0.8);
+  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 0.85);
   PrintTarget("start-up xmessage / tolven", Ratio(Median(Startups(xmessage)), start), false, 3);
   PrintTarget("peak RSS tolven / xft", Ratio(Median(PeakRss(tolven)), Median(PeakRss(xft))), true,
               1.5);

@@ -49,7 +49,7 @@ void Font::Draw(const GlyphSurface& surface, int x, int baseline, char32_t code,
 bool Font::Covers(char32_t code) const { return GlyphIndex(code) != 0; }
 
 std::uint32_t Font::GlyphIndex(char32_t code) const {
-  return Sys().FT_Get_Char_Index(face_->ft.get(), code);
+  return FT_Get_Char_Index(face_->ft.get(), code);
 }
 
 int Font::GlyphAdvance(std::uint32_t index) const { return face_->GlyphAt(index).advance; }
