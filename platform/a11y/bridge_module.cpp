@@ -19,7 +19,7 @@ std::optional<BridgeModule> Load() {
   std::string folder(program, std::size_t(length));
   folder.erase(folder.rfind('/') + 1);
   void* library = nullptr;
-  for (const char* place : {"", "../lib/tolvenar/"}) {
+  for (const char* place : {"", TOLVEN_MODULE_FOLDER}) {
     const std::string module = folder + place + kModuleFile;
     if (access(module.c_str(), R_OK) == 0 && (library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)))
       break;

@@ -3,9 +3,9 @@
 # registry with assistive technology switched on, the real program on Xvfb
 # and an AT-SPI client reading its tree and hearing its events; then buses
 # that fail in every way, which must change nothing the user sees.
-#   real_display_test.sh PROGRAM MODULE HELP_PAGES SAMPLE_DATA
+#   real_display_test.sh PROGRAM MODULE HELP_PAGES SAMPLE_DATA LIBDIR
 set -euo pipefail
-program=$1 module=$2 help_pages=$3 sample=$4
+program=$1 module=$2 help_pages=$3 sample=$4 libdir=$5
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
 source "$here/a11y_session.sh"
@@ -176,10 +176,11 @@ for scale in 1 2; do
   wait "$pid" || true
 done
 
-# --- Installed, the module lies in lib/tolvenar/ beside the program's bin/.
-mkdir -p "$work/installed/bin" "$work/installed/lib/tolvenar"
+# --- Installed, the module lies in the library folder's tolvenar/ beside the
+# program's bin/.
+mkdir -p "$work/installed/bin" "$work/installed/$libdir/tolvenar"
 cp "$program" "$work/installed/bin/"
-cp "$module" "$work/installed/lib/tolvenar/"
+cp "$module" "$work/installed/$libdir/tolvenar/"
 printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/installed/bin/tolvenar.dat"
 "$work/installed/bin/tolven" &
 pid=$!
