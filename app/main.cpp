@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     case StartAction::kConfigure:
       break;
   }
-  rtl::Result<std::unique_ptr<backend::Backend>> display = backend::CreateX11Backend();
+  rtl::Result<std::unique_ptr<backend::Backend>> display = backend::OpenBackend();
   if (!display) {
     std::fprintf(stderr, "tolven: %s\n", display.error().text.c_str());
     return 1;

@@ -1,9 +1,13 @@
 #pragma once
 // The one seam between the class library and the display: windows that show
-// pixels the program composed itself, and the input they receive. Texts are
-// UTF-8; pixels are 0x00RRGGBB, row by row. Positions and sizes are logical
-// pixels; blocks of pixels (PixelView, the captures' `out`) are device
-// pixels, Scale() of them each way per logical pixel (device_scale.h).
+// pixels the program composed itself, and the input they receive. A window
+// says what it is and where it wants to be; the backend puts it there as far
+// as its display allows and says where it went. Nothing here reads the
+// screen, and the pointer is known only from the events, in the coordinates
+// of the window they are for. Texts are UTF-8; pixels are 0x00RRGGBB, row by
+// row. Positions and sizes are logical pixels; blocks of pixels (PixelView)
+// are device pixels, Scale() of them each way per logical pixel
+// (device_scale.h).
 #include <poll.h>
 
 #include <chrono>
@@ -25,21 +29,42 @@ struct PixelView {
   const std::uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   int stride = 0;  // pixels from one row to the next
+  // A popup's picture only: the top byte is the pixel's opacity and the
+  // colour is premultiplied by it (0 is a hole through which what lies
+  // beneath shows). Otherwise the top byte is ignored.
+  bool alpha = false;
 };
 
 enum class WindowKind {
-  Borderless,  // no decoration; takes the keyboard focus when shown
-  Dialog,      // decorated, fixed size, only a close button
-  Popup,       // a hint: above everything, never focused, not managed
+  Borderless,  // the program's main window: no decoration, takes the keyboard focus when shown
+  Dialog,      // over its owner: decorated, fixed size, only a close button
+  Popup,       // a hint near a point of its owner: above everything, never focused, not managed
+};
+
+// Where a window wants to stand. The backend turns it into a place when the
+// window is placed (Place), as its display allows.
+struct Placement {
+  enum class Anchor {
+    Screen,          // at `point`, in screen coordinates
+    PrimaryMonitor,  // centred on the primary monitor
+    OverOwner,       // centred over `owner`; as PrimaryMonitor while it is hidden
+    OwnerPoint,      // its top left `offset` from `point`, a point of `owner`'s client area
+  };
+  Anchor anchor = Anchor::Screen;
+  WindowId owner = 0;
+  Point point = {};
+  Point offset = {};
 };
 
 struct WindowOptions {
   WindowKind kind = WindowKind::Borderless;
-  Rect bounds = {};  // the client area in screen coordinates
+  Rect bounds = {};  // the client area to begin with, in screen coordinates
   bool stay_on_top = false;
   std::string title = {};
   std::optional<PixelView> icon = {};
-  WindowId transient_for = 0;  // gets the focus back when this one goes
+  // A dialog's owner, which gets the focus back when the dialog goes and
+  // which window managers keep it with.
+  WindowId owner = 0;
 };
 
 enum class EventType {
@@ -53,6 +78,7 @@ enum class EventType {
   FocusGained,
   FocusLost,
   MouseLeave,  // the pointer left the window's client area
+  Moved,       // the window manager moved the window: `area` is where it is now
 };
 // (Not Expose and FocusIn: Xlib defines those names as macros.)
 
@@ -65,9 +91,9 @@ struct Event {
   unsigned modifiers = 0;  // Modifier bits held when it happened
   std::string text = {};   // what a KeyDown types, if anything
   bool repeat = false;     // KeyDown: the key was down already (held, repeating)
-  Point pos = {};          // pointer, client coordinates
-  Point screen = {};       // pointer, screen coordinates
+  Point pos = {};          // pointer, in the client coordinates of `window`
   int button = 0;          // 1 left, 2 middle, 3 right
+  Rect area = {};          // Moved: the client area, in screen coordinates
   // A key as the display itself knows it, for assistive technology, which
   // speaks the display's terms: its keysym and the keysym's name, the
   // hardware code, the display's modifier bits and the time it happened.
@@ -97,25 +123,18 @@ class Backend {
   // Showing maps and raises; a Borderless or Dialog window also takes the
   // keyboard focus, again when shown while already visible.
   virtual void ShowWindow(WindowId window, bool show) = 0;
-  virtual void SetBounds(WindowId window, Rect client) = 0;
+  // Gives the client area `size` and puts it where `placement` asks;
+  // returns where it went, in screen coordinates.
+  virtual Rect Place(WindowId window, Size size, const Placement& placement) = 0;
   virtual void SetTitle(WindowId window, std::string_view title) = 0;
 
   // Copies the composed client area to the window in one step, so nothing
   // half-drawn is ever seen; what lies outside the window or the picture is
-  // left alone. Presented while hidden, a window other than a popup shows the
-  // picture the moment it is next shown, before it is first asked to paint.
+  // left alone. Presented while hidden, a window shows the picture the
+  // moment it is next shown, before it is first asked to paint. A popup's
+  // picture has alpha (PixelView::alpha): where it is transparent, what lies
+  // beneath shows, composed by the display.
   virtual void Present(WindowId window, const PixelView& whole_client) = 0;
-  // What the screen shows in `area` now, into `out` of Width() * Height()
-  // pixels: the part of `area` on the screen goes to its place, the rest of
-  // `out` stays as it was. Fails when no part of `area` is on the screen
-  // or the screen's pixels cannot be had.
-  virtual rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) = 0;
-  // The same for the client area of `popup`, which a program composes its
-  // popup over. Taken while the popup is hidden, it is also what the backend
-  // keeps as lying beneath the popup at its next showing (unless it moves
-  // first), so the screen is read once per showing.
-  virtual rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) = 0;
-  virtual Point CursorPos() = 0;
 
   virtual std::optional<Event> PollEvent() = 0;
   // Returns when an event may be pending or the timeout has passed, whichever
@@ -129,7 +148,8 @@ class Backend {
   virtual void Beep() = 0;
 };
 
-// The X server named by $DISPLAY; fails, saying why, when there is none.
-rtl::Result<std::unique_ptr<Backend>> CreateX11Backend();
+// The display the program runs on (an X server: the one $DISPLAY names);
+// fails, saying why, when there is none.
+rtl::Result<std::unique_ptr<Backend>> OpenBackend();
 
 }  // namespace backend

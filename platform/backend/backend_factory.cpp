@@ -6,7 +6,7 @@
 
 namespace backend {
 
-rtl::Result<std::unique_ptr<Backend>> CreateX11Backend() {
+rtl::Result<std::unique_ptr<Backend>> OpenBackend() {
   fonts::PrepareFonts();  // in the background, while the program connects and reads its data
   return x11::OpenX11Backend();
 }

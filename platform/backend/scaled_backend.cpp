@@ -30,6 +30,11 @@ Point ScaledBackend::ToLogical(Point device) const {
   return {FloorDiv(device.x, scale_), FloorDiv(device.y, scale_)};
 }
 
+Rect ScaledBackend::ToLogical(const Rect& device) const {
+  const Point origin = ToLogical(Point{device.left, device.top});
+  return RectAt(origin, {device.Width() / scale_, device.Height() / scale_});
+}
+
 Size ScaledBackend::ScreenSize() {
   const Size device = device_.ScreenSize();
   return {device.width / scale_, device.height / scale_};
@@ -49,25 +54,32 @@ WindowId ScaledBackend::CreateWindow(const WindowOptions& options) {
   return device_.CreateWindow(device);
 }
 
-void ScaledBackend::SetBounds(WindowId window, Rect client) {
-  device_.SetBounds(window, ToDevice(client));
+// A window always starts on a whole logical pixel, so what the class library
+// composes lands on the device pixels it was composed for.
+Rect ScaledBackend::Place(WindowId window, Size size, const Placement& placement) {
+  const Size device_size{size.width * scale_, size.height * scale_};
+  const Point point{placement.point.x * scale_, placement.point.y * scale_};
+  const Point offset{placement.offset.x * scale_, placement.offset.y * scale_};
+  Rect at = device_.Place(window, device_size, {placement.anchor, placement.owner, point, offset});
+  if (at.left % scale_ != 0 || at.top % scale_ != 0) {
+    const Point whole = ToLogical(Point{at.left, at.top});
+    at = device_.Place(window, device_size,
+                       {.point = {whole.x * scale_, whole.y * scale_}});
+  }
+  return ToLogical(at);
 }
 
 void ScaledBackend::Present(WindowId window, const PixelView& whole_client) {
   device_.Present(window, whole_client);
 }
 
-rtl::Result<> ScaledBackend::CaptureScreen(Rect area, std::uint32_t* out) {
-  return device_.CaptureScreen(ToDevice(area), out);
-}
 
-Point ScaledBackend::CursorPos() { return ToLogical(device_.CursorPos()); }
 
 std::optional<Event> ScaledBackend::PollEvent() {
   std::optional<Event> event = device_.PollEvent();
   if (!event) return event;
   event->pos = ToLogical(event->pos);
-  event->screen = ToLogical(event->screen);
+  event->area = ToLogical(event->area);
   return event;
 }
 

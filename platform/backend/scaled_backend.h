@@ -1,8 +1,8 @@
 #pragma once
 // The device scale, applied once: a backend in logical pixels over one in
 // device pixels. Window bounds and the areas asked for are multiplied by the
-// scale on the way down; the screen, its monitors, the cursor and every
-// position an event carries are divided by it on the way up (rounding
+// scale on the way down; the screen, its monitors, where a window went and
+// every position an event carries are divided by it on the way up (rounding
 // towards the top left), so no control ever sees a device position. Blocks
 // of pixels pass as they are: the class library composes them at the
 // device's resolution.
@@ -23,16 +23,11 @@ class ScaledBackend final : public Backend {
   WindowId CreateWindow(const WindowOptions& options) override;
   void DestroyWindow(WindowId window) override { device_.DestroyWindow(window); }
   void ShowWindow(WindowId window, bool show) override { device_.ShowWindow(window, show); }
-  void SetBounds(WindowId window, Rect client) override;
+  Rect Place(WindowId window, Size size, const Placement& placement) override;
   void SetTitle(WindowId window, std::string_view title) override {
     device_.SetTitle(window, title);
   }
   void Present(WindowId window, const PixelView& whole_client) override;
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
-  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override {
-    return device_.CaptureBeneath(popup, out);
-  }
-  Point CursorPos() override;
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override { device_.WaitForEvent(timeout); }
   void WaitForEventOr(std::chrono::milliseconds timeout, std::span<pollfd> also) override {
@@ -44,6 +39,7 @@ class ScaledBackend final : public Backend {
  private:
   Rect ToDevice(const Rect& logical) const;
   Point ToLogical(Point device) const;
+  Rect ToLogical(const Rect& device) const;
 
   std::unique_ptr<Backend> owned_;
   Backend& device_;

@@ -96,6 +96,8 @@ std::vector<TMsg> MessagesOf(const backend::Event& event) {
       return {{m.hwnd, WM_KILLFOCUS, 0, 0, m.shift}};
     case backend::EventType::MouseLeave:
       return {{m.hwnd, CM_MOUSELEAVE, 0, 0, m.shift}};
+    case backend::EventType::Moved:
+      return {};
   }
   return {};
 }
@@ -179,12 +181,12 @@ void TApplication::ShowHintFor(TControl* control) {
   hint_due_.reset();
   const std::string* hint = HintOf(control);
   if (!hint_window_ || !hint) return;
-  const backend::Point cursor = display_.CursorPos();
+  const TPoint cursor = PointerOnScreen();
   THintInfo info{.HintControl = control,
-                 .HintPos = {cursor.x, cursor.y + kCursorHeight},
+                 .HintPos = {cursor.X, cursor.Y + kCursorHeight},
                  .HintMaxWidth = display_.ScreenSize().width,
                  .HintColor = HintColor,
-                 .CursorPos = {cursor.x, cursor.y}};
+                 .CursorPos = cursor};
   std::string text = *hint;
   bool can_show = true;
   if (OnShowHint) OnShowHint(text, can_show, info);
@@ -196,6 +198,27 @@ void TApplication::ShowHintFor(TControl* control) {
   rect.Right += 6;
   rect.Bottom += 2;
   hint_window_->ActivateHint(rect, text);
+}
+
+TPoint TApplication::PointerOnScreen() const {
+  const TTopLevelWindow* window = FindWindow(pointer_.Window);
+  if (!window) return pointer_.Pos;
+  return {window->Left() + pointer_.Pos.X, window->Top() + pointer_.Pos.Y};
+}
+
+void TApplication::Follow(const backend::Event& event) {
+  switch (event.type) {
+    case backend::EventType::MouseMove:
+    case backend::EventType::ButtonDown:
+    case backend::EventType::ButtonUp:
+      pointer_ = {event.window, {event.pos.x, event.pos.y}};
+      break;
+    case backend::EventType::Moved:
+      if (TTopLevelWindow* window = FindWindow(event.window)) window->PlacedAt(event.area);
+      break;
+    default:
+      break;
+  }
 }
 
 void TApplication::EndHintOnInput(const TMsg& message) {
@@ -264,6 +287,7 @@ void TApplication::HandleMessages() {
   while (!terminated_) {
     std::optional<backend::Event> event = display_.PollEvent();
     if (!event) break;
+    Follow(*event);
     // A screen reader hears each key first, and keeps its own commands.
     if (!KeyTakenByAssistiveTechnology(*event))
       for (TMsg& message : MessagesOf(*event)) {

@@ -36,6 +36,13 @@ struct THintInfo {
   TColor HintColor = clInfoBk;
   TPoint CursorPos{};      // the cursor on the screen
 };
+
+// Where the pointer was at the last event that told it: the window it was
+// in (0 before any) and its place in that window's client area.
+struct TPointerPlace {
+  HWND Window = 0;
+  TPoint Pos{};
+};
 using TShowHintEvent =
     std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
@@ -63,6 +70,10 @@ class TApplication : public TComponent {
   void HintMouseMessage(TControl* control);
   // A control that goes takes its coming or showing hint with it.
   void ForgetControl(const TControl* control);
+
+  const TPointerPlace& Pointer() const { return pointer_; }
+  // The same on the screen, from where its window stands.
+  TPoint PointerOnScreen() const;
 
   // Makes a form owned by the application; the first one is the main form.
   template <class T>
@@ -123,6 +134,8 @@ class TApplication : public TComponent {
   // showing this one.
   static void PrepareFirstPaint(const TForm& form);
   void ShowHintFor(TControl* control);
+  // What an event tells of the pointer and of where a window went.
+  void Follow(const backend::Event& event);
   void TellHelpFailed(const rtl::Error& why);
   void EndHintOnInput(const TMsg& message);
   void Dispatch(TMsg& message);
@@ -142,6 +155,7 @@ class TApplication : public TComponent {
   TControl* hint_control_ = nullptr;
   std::optional<std::chrono::milliseconds> hint_due_;
   std::vector<TControl*> released_;  // forms, as the controls they are
+  TPointerPlace pointer_;
   std::unique_ptr<TAccessibility> accessibility_;
   TNoticeWindow* notice_ = nullptr;  // owned as a component
 };

@@ -7,8 +7,7 @@ namespace vcl {
 
 bool GetCursorPos(TPoint* point) {
   if (!point || !Application) return false;
-  const backend::Point at = Application->Display().CursorPos();
-  *point = {at.x, at.y};
+  *point = Application->PointerOnScreen();
   return true;
 }
 

@@ -31,8 +31,7 @@ class HintTest : public QuoteWindowTest {
     hint.bounds = screen.Bounds(window->Handle());
     // A point in the balloon's body, below its text.
     const int x = (15 + hint.bounds.Width() - 8) / 2, y = hint.bounds.Height() - 8 - 19 - 5;
-    const auto at = std::size_t(y) * std::size_t(hint.bounds.Width()) + std::size_t(x);
-    hint.fill = screen.Pixels(window->Handle())[at];
+    hint.fill = screen.ScreenPixel({hint.bounds.left + x, hint.bounds.top + y});
     return hint;
   }
 };

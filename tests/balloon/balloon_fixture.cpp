@@ -20,6 +20,11 @@ void BalloonTest::Wait(int ms) {
   application.HandleMessagesUntil([&] { return screen.Now() >= until; });
 }
 
+void BalloonTest::PointAt(backend::Point point) {
+  screen.MoveMouse(point);
+  application.ProcessMessages();
+}
+
 void BalloonTest::RestAt(backend::Point point) {
   screen.MoveMouse(point);
   Wait(application.HintPause + 50);

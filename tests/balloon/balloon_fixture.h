@@ -29,6 +29,9 @@ class BalloonTest : public ::testing::Test {
   vcl::TForm& ShowForm(vcl::TRect bounds, const std::string& hint);
   // Lets the application handle what is pending, `ms` of virtual time later.
   void Wait(int ms);
+  // Moves the mouse to `point` (over a shown form) and lets the application
+  // hear of it: the pointer's place comes with its events.
+  void PointAt(backend::Point point);
   // Rests the mouse at `point` long enough for the hint to show.
   void RestAt(backend::Point point);
 

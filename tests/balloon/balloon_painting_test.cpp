@@ -49,8 +49,10 @@ class PaintTest : public BalloonTest {
   }
   int W() { return Window().Width(); }
   int H() { return Window().Height(); }
+  // What the screen shows at (x, y) of the balloon.
   std::uint32_t Shown(int x, int y) {
-    return screen.Pixels(Window().Handle())[std::size_t(y) * std::size_t(W()) + std::size_t(x)];
+    const backend::Rect at = screen.Bounds(Window().Handle());
+    return screen.ScreenPixel({at.left + x, at.top + y});
   }
   std::uint32_t Under(int x, int y) {
     const backend::Rect at = screen.Bounds(Window().Handle());
@@ -77,7 +79,7 @@ TEST_F(PaintTest, ShapesForTheFourPositions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.position));
     BalloonPosition = c.position;
-    screen.MoveMouse({300, 300});  // room on every side: no flip
+    PointAt({300, 300});  // room on every side: no flip
     Window().ActivateHint({}, "x");
     Window().SetBounds(Window().Left(), Window().Top(), 200, 100);
     const TBalloonShapes s = Window().GetBalloonShapes();
@@ -105,6 +107,27 @@ TEST_F(PaintTest, TheBackdropShowsAroundTheBalloonAndThroughItsShadow) {
   const TBalloonShapes s = Window().GetBalloonShapes();
   EXPECT_EQ(Shown((s.Body.Left + s.Body.Right) / 2, s.Body.Bottom - 5), kAqua);
   EXPECT_EQ(Shown(W() / 2, 0), kBlack);
+}
+
+// The balloon is composed without a look at the screen: its picture holds
+// only its own pixels, opaque, and holes where what lies beneath shows (the
+// display has it, the program never does).
+TEST_F(PaintTest, TheBalloonNeverSeesWhatLiesBeneath) {
+  Show("A balloon");
+  const std::vector<std::uint32_t>& picture = screen.Pixels(Window().Handle());
+  int holes = 0;
+  for (int y = 0; y < H(); ++y)
+    for (int x = 0; x < W(); ++x) {
+      const std::uint32_t pixel = picture[std::size_t(y) * std::size_t(W()) + std::size_t(x)];
+      if (pixel == 0) {
+        ++holes;
+        ASSERT_EQ(Shown(x, y), Under(x, y)) << x << "," << y;
+        continue;
+      }
+      ASSERT_EQ(pixel >> 24, 0xFFu) << x << "," << y;
+      ASSERT_NE(pixel & 0xFFFFFF, Under(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(holes, W() * H() / 4);  // round the body, and the shadow's gaps
 }
 
 // Too tall for either side, it stands partly off the screen: its part on the

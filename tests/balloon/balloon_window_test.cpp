@@ -65,10 +65,11 @@ TEST_F(BalloonTest, TheTextWrapsWithinTheLimitLessTheExtraWidth) {
       {500, 320, 267 + 43, 4 * 12 + 48},
   };
   TBalloonHint settings(nullptr);
+  ShowForm({0, 0, 640, 480}, "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor_x);
     settings.SetMaxWidth(c.max_width);
-    screen.MoveMouse({c.cursor_x, 200});
+    PointAt({c.cursor_x, 200});
     Window().SetCaption("");
     Window().SetCaption(text);  // a new text sizes the window
     EXPECT_EQ(Window().Width(), c.width);
@@ -79,7 +80,7 @@ TEST_F(BalloonTest, TheTextWrapsWithinTheLimitLessTheExtraWidth) {
 // The same in logical pixels at every device scale.
 class BalloonAtScale : public BalloonTest, public ::testing::WithParamInterface<int> {
  protected:
-  BalloonAtScale() : BalloonTest({640, 480}, GetParam()) {}
+  BalloonAtScale() : BalloonTest({640, 480}, GetParam()) { ShowForm({0, 0, 640, 480}, ""); }
 };
 
 TEST_P(BalloonAtScale, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
@@ -96,7 +97,7 @@ TEST_P(BalloonAtScale, ItStandsBesideTheCursorFlippedAtTheScreensEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor.x * 1000 + c.cursor.y);
-    screen.MoveMouse(OnScreen(c.cursor));
+    PointAt(OnScreen(c.cursor));
     Window().ActivateHint({}, "Where am I?");
     EXPECT_EQ(Window().ShownPosition(), c.shown);
     const backend::Rect at = LogicalBounds(Window().Handle());

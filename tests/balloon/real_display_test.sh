@@ -5,39 +5,7 @@
 set -euo pipefail
 program=$1 help_pages=$2 sample=$3
 source "$(dirname "$0")/../support/x_session.sh"
-
-aqua_box() {  # aqua_box X Y W H: the box "left top right bottom" of the aqua pixels in that part of the screen, or ""
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "$3x$4+$1+$2" +repage -fill black +opaque "#00FFFF" \
-    -fill white -opaque "#00FFFF" -format "%@" info: 2>/dev/null |
-    awk -F'[x+]' -v x="$1" -v y="$2" '$1 > 0 {print x + $3, y + $4, x + $3 + $1, y + $4 + $2}'
-}
-
-# shadow_shows_through BEFORE AFTER X Y: along the 8 pixels from (X, Y), AFTER
-# is black on every other one and shows what BEFORE had on the rest.
-shadow_shows_through() {
-  local i x got phase=1
-  [ "$(pixel "$2" "$3" "$4")" = "srgb(0,0,0)" ] && phase=0
-  for i in $(seq 0 7); do
-    x=$(($3 + i))
-    got=$(pixel "$2" "$x" "$4")
-    if [ $((i % 2)) -eq $phase ]; then
-      [ "$got" = "srgb(0,0,0)" ] || return 1
-    else
-      [ "$got" = "$(pixel "$1" "$x" "$4")" ] || return 1
-    fi
-  done
-}
-
-balloon_in() {  # balloon_in X Y W H: does a balloon show in that part of the screen? Sets box.
-  box=$(aqua_box "$@")
-  [ -n "$box" ]
-}
-no_balloon_in() { ! balloon_in "$@"; }
-balloon_steady_in() {  # balloon_steady_in X Y W H: a balloon there, where the last look saw it
-  local last=$box
-  balloon_in "$@" && [ "$box" = "$last" ]
-}
+source "$(dirname "$0")/balloon_looks.sh"
 
 # rest_on_quote_window: the screen with the pointer away in before.png, then
 # a rest on the quote window; sets box, and left top right bottom, of its
@@ -110,4 +78,16 @@ rest_on_quote_window
 check "composited: resting shows the balloon ($box)" test -n "$box"
 check "composited: its dotted shadow shows the window beneath" \
   shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) $(((top + bottom) / 2))
+# --- Under picom with its shadows on: none of its shadows falls round the
+# balloon, which draws its own.
+kill "${pids[-1]}"
+picom --config /dev/null --backend xrender --shadow --no-fading-openclose >/dev/null 2>&1 &
+pids+=($!)
+check "picom runs" wait_until "$patience" bash -c "xdotool search --name '^picom\$' >/dev/null"
+rest_on_quote_window
+check "picom: resting shows the balloon ($box)" test -n "$box"
+check "picom: its dotted shadow shows the window beneath" \
+  shadow_shows_through "$work/before.png" "$work/screen.png" $((right + 1)) $(((top + bottom) / 2))
+check "picom: above its rounded corners no shadow of picom's falls" \
+  top_corners_show_through "$work/before.png" "$work/screen.png" "$left" $((top - 12)) "$right"
 finish

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend/placement.h"
 #include "platform/backend/png/png_writer.h"
 
 namespace backend {
@@ -30,6 +31,21 @@ void CopyArea(const std::uint32_t* from, Point from_origin, int from_stride,
     std::copy(row, row + area.Width(),
               to + (y - to_origin.y) * to_stride + (area.left - to_origin.x));
   }
+}
+
+std::size_t Index(int stride, int x, int y) {
+  return std::size_t(y) * std::size_t(stride) + std::size_t(x);
+}
+
+// `over`, of premultiplied opacity in its top byte, over an opaque pixel.
+std::uint32_t Over(std::uint32_t over, std::uint32_t beneath) {
+  const std::uint32_t opacity = over >> 24;
+  std::uint32_t result = 0;
+  for (const int shift : {0, 8, 16}) {
+    const std::uint32_t lower = (beneath >> shift & 0xFF) * (255 - opacity) / 255;
+    result |= std::min<std::uint32_t>((over >> shift & 0xFF) + lower, 255) << shift;
+  }
+  return result;
 }
 
 std::chrono::milliseconds SaturatingAdd(std::chrono::milliseconds t,
@@ -83,6 +99,15 @@ void HeadlessBackend::RequestClose(WindowId window) {
   if (Find(window)) Post(EventType::CloseRequest, window);
 }
 
+void HeadlessBackend::MoveByManager(WindowId window, Point to) {
+  Window* w = Find(window);
+  if (!w) return;
+  w->options.bounds = RectAt(to, {w->options.bounds.Width(), w->options.bounds.Height()});
+  Event moved;
+  moved.area = w->options.bounds;
+  Post(EventType::Moved, window, moved);
+}
+
 std::vector<WindowId> HeadlessBackend::Windows() const { return stacking_; }
 
 bool HeadlessBackend::IsVisible(WindowId window) const {
@@ -114,10 +139,30 @@ std::vector<std::uint32_t> HeadlessBackend::ScreenPixels() const {
     const Rect& bounds = w.options.bounds;
     const Rect seen = Intersect(bounds, whole);
     if (!w.visible || seen.IsEmpty()) continue;
-    CopyArea(w.pixels.data(), {bounds.left, bounds.top}, bounds.Width(),
-             screen.data(), {}, screen_.width, seen);
+    if (!w.alpha) {
+      CopyArea(w.pixels.data(), {bounds.left, bounds.top}, bounds.Width(), screen.data(), {},
+               screen_.width, seen);
+      continue;
+    }
+    for (int y = seen.top; y < seen.bottom; ++y)
+      for (int x = seen.left; x < seen.right; ++x) {
+        std::uint32_t& pixel = screen[Index(screen_.width, x, y)];
+        pixel = Over(w.pixels[Index(bounds.Width(), x - bounds.left, y - bounds.top)], pixel);
+      }
   }
   return screen;
+}
+
+std::uint32_t HeadlessBackend::ScreenPixel(Point at) const {
+  std::uint32_t pixel = kDesktopColour;
+  for (WindowId id : stacking_) {
+    const Window& w = windows_.at(id);
+    const Rect& bounds = w.options.bounds;
+    if (!w.visible || !bounds.Contains(at)) continue;
+    const std::uint32_t own = w.pixels[Index(bounds.Width(), at.x - bounds.left, at.y - bounds.top)];
+    pixel = w.alpha ? Over(own, pixel) : own;
+  }
+  return pixel;
 }
 
 rtl::Result<> HeadlessBackend::SaveWindowPng(WindowId window,
@@ -163,14 +208,18 @@ void HeadlessBackend::ShowWindow(WindowId window, bool show) {
   if (w->options.kind != WindowKind::Popup) Focus(window);
 }
 
-void HeadlessBackend::SetBounds(WindowId window, Rect client) {
+Rect HeadlessBackend::Place(WindowId window, Size size, const Placement& placement) {
   Window* w = Find(window);
-  if (!w) return;
+  if (!w) return {};
+  const Window* owner = Find(placement.owner);
+  const Rect client = PlaceOnScreen(placement, size, primary_,
+                                    owner && owner->visible ? std::optional(owner->options.bounds)
+                                                            : std::nullopt);
   const Rect old = std::exchange(w->options.bounds, client);
-  if (old.Width() == client.Width() && old.Height() == client.Height()) return;
+  if (old.Width() == client.Width() && old.Height() == client.Height()) return client;
   w->pixels.assign(PixelCount(client), 0);
-  if (!w->visible) return;
-  Post(EventType::Paint, window);
+  if (w->visible) Post(EventType::Paint, window);
+  return client;
 }
 
 void HeadlessBackend::SetTitle(WindowId window, std::string_view title) {
@@ -184,23 +233,9 @@ void HeadlessBackend::Present(WindowId window, const PixelView& whole_client) {
   const Rect area = Intersect(RectAt({}, {bounds.Width(), bounds.Height()}),
                               RectAt({}, {whole_client.width, whole_client.height}));
   if (area.IsEmpty()) return;
+  w->alpha = whole_client.alpha && w->options.kind == WindowKind::Popup;
   CopyArea(whole_client.pixels, {}, whole_client.stride, w->pixels.data(), {},
            bounds.Width(), area);
-}
-
-rtl::Result<> HeadlessBackend::CaptureScreen(Rect area, std::uint32_t* out) {
-  const Rect seen = Intersect(area, RectAt({}, screen_));
-  if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
-  const std::vector<std::uint32_t> screen = ScreenPixels();
-  CopyArea(screen.data(), {}, screen_.width, out, {area.left, area.top},
-           area.Width(), seen);
-  return {};
-}
-
-rtl::Result<> HeadlessBackend::CaptureBeneath(WindowId popup, std::uint32_t* out) {
-  const Window* w = Find(popup);
-  if (!w) return rtl::Error{"no such window"};
-  return CaptureScreen(w->options.bounds, out);
 }
 
 std::optional<Event> HeadlessBackend::PollEvent() {
@@ -248,7 +283,7 @@ void HeadlessBackend::Focus(WindowId id) {
 // A window that hides or goes hands the focus back to its owner, if shown.
 void HeadlessBackend::FocusAwayFrom(WindowId id) {
   if (focused_ != id) return;
-  const WindowId owner = windows_.at(id).options.transient_for;
+  const WindowId owner = windows_.at(id).options.owner;
   const Window* w = Find(owner);
   Focus(w && w->visible ? owner : 0);
 }
@@ -274,7 +309,6 @@ void HeadlessBackend::PostPointer(EventType type, int button) {
   const Rect& bounds = windows_.at(target).options.bounds;
   Event e;
   e.button = button;
-  e.screen = cursor_;
   e.pos = {cursor_.x - bounds.left, cursor_.y - bounds.top};
   Post(type, target, e);
 }

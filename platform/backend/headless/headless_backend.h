@@ -40,6 +40,9 @@ class HeadlessBackend : public Backend {
   void Click(Point screen, int button = 1);
   // What the window manager sends when the user closes a window.
   void RequestClose(WindowId window);
+  // The window manager moves a window, as when the user drags it, and says
+  // where it went (Moved).
+  void MoveByManager(WindowId window, Point to);
 
   // Inspection. Ids must be of live windows.
   std::vector<WindowId> Windows() const;  // bottom of the stack first
@@ -48,10 +51,16 @@ class HeadlessBackend : public Backend {
   const std::string& Title(WindowId window) const;
   WindowKind Kind(WindowId window) const;
   WindowId FocusedWindow() const { return focused_; }
-  // The last presented client pixels, Bounds().Width() per row.
+  Point Pointer() const { return cursor_; }  // on the screen
+  // The last presented client pixels, Bounds().Width() per row; a popup's
+  // with their opacity in the top byte.
   const std::vector<std::uint32_t>& Pixels(WindowId window) const;
-  // The desktop colour, then the visible windows from the bottom up.
+  // The desktop colour, then the visible windows from the bottom up, what
+  // lies beneath showing through their holes. This is how tests read the
+  // screen: the program cannot.
   std::vector<std::uint32_t> ScreenPixels() const;
+  // The same at one point of the screen.
+  std::uint32_t ScreenPixel(Point at) const;
   int BeepCount() const { return beeps_; }
   // PNG pictures of the same, to look at; they fail, saying why, when
   // writing fails.
@@ -63,12 +72,9 @@ class HeadlessBackend : public Backend {
   WindowId CreateWindow(const WindowOptions& options) override;
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window, bool show) override;
-  void SetBounds(WindowId window, Rect client) override;
+  Rect Place(WindowId window, Size size, const Placement& placement) override;
   void SetTitle(WindowId window, std::string_view title) override;
   void Present(WindowId window, const PixelView& whole_client) override;
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override;
-  rtl::Result<> CaptureBeneath(WindowId popup, std::uint32_t* out) override;
-  Point CursorPos() override { return cursor_; }
   std::optional<Event> PollEvent() override;
   void WaitForEvent(std::chrono::milliseconds timeout) override;
   // The virtual clock has no descriptors to watch: it only waits.
@@ -84,6 +90,7 @@ class HeadlessBackend : public Backend {
     WindowOptions options;
     bool visible = false;
     std::vector<std::uint32_t> pixels;
+    bool alpha = false;  // the last picture presented had opacity
   };
 
   const Window* Find(WindowId id) const;

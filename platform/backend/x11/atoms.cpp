@@ -1,9 +1,12 @@
 #include "platform/backend/x11/atoms.h"
 
+#include <string>
+
 namespace backend::x11 {
 
 Atoms InternAtoms(Display* display) {
-  static constexpr const char* kNames[kAtomCount] = {
+  const std::string compositor = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+  const char* names[kAtomCount] = {
       "WM_PROTOCOLS",
       "WM_DELETE_WINDOW",
       "_MOTIF_WM_HINTS",
@@ -14,6 +17,9 @@ Atoms InternAtoms(Display* display) {
       "_NET_WM_ICON",
       "_NET_WM_WINDOW_TYPE",
       "_NET_WM_WINDOW_TYPE_DIALOG",
+      "_NET_WM_WINDOW_TYPE_TOOLTIP",
+      compositor.c_str(),
+      "_COMPTON_SHADOW",
       "_NET_WM_PID",
       "_NET_WM_STATE_SKIP_TASKBAR",
       "_NET_WM_STATE_SKIP_PAGER",
@@ -23,7 +29,7 @@ Atoms InternAtoms(Display* display) {
       "_NET_ACTIVE_WINDOW",
   };
   Atoms atoms{};
-  XInternAtoms(display, const_cast<char**>(kNames), kAtomCount, False,
+  XInternAtoms(display, const_cast<char**>(names), kAtomCount, False,
                atoms.data());
   return atoms;
 }

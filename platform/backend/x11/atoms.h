@@ -17,6 +17,9 @@ enum AtomId {
   kNetWmIcon,
   kNetWmWindowType,
   kNetWmWindowTypeDialog,
+  kNetWmWindowTypeTooltip,
+  kNetWmCmSelection,
+  kComptonShadow,  // _NET_WM_CM_S<screen>: owned by a compositing manager
   kNetWmPid,
   kNetWmStateSkipTaskbar,
   kNetWmStateSkipPager,

@@ -34,7 +34,7 @@ bool HasOurPixelLayout(Display* display) {
          ImageByteOrder(display) == kOurByteOrder;
 }
 
-void PutPixels(Display* display, Drawable target, const PixelView& picture,
+void PutPixels(Display* display, Drawable target, Drawing drawing, const PixelView& picture,
                const Rect& area) {
   // An image header over the caller's pixels: XPutImage copies them straight
   // into the request, with no buffer in between.
@@ -48,15 +48,14 @@ void PutPixels(Display* display, Drawable target, const PixelView& picture,
   image.bitmap_unit = 32;
   image.bitmap_bit_order = kOurByteOrder;
   image.bitmap_pad = 32;
-  image.depth = 24;
+  image.depth = drawing.depth;
   image.bytes_per_line = picture.stride * 4;
   image.bits_per_pixel = 32;
   image.red_mask = kRed;
   image.green_mask = kGreen;
   image.blue_mask = kBlue;
   if (!XInitImage(&image)) return;
-  XPutImage(display, target, DefaultGC(display, DefaultScreen(display)),
-            &image, area.left, area.top, area.left, area.top,
+  XPutImage(display, target, drawing.gc, &image, area.left, area.top, area.left, area.top,
             static_cast<unsigned>(area.Width()),
             static_cast<unsigned>(area.Height()));
 }

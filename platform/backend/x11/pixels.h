@@ -12,13 +12,21 @@ namespace backend::x11 {
 
 bool HasOurPixelLayout(Display* display);
 
+// How a drawable takes pixels: the screen's depth (24, the top byte
+// ignored) or a visual with alpha (32, the top byte the opacity).
+struct Drawing {
+  GC gc;
+  int depth;
+};
+
 // The `area` part of `picture` to the same place in `target`, a window or a
-// pixmap of the screen's depth.
-void PutPixels(Display* display, Drawable target, const PixelView& picture,
+// pixmap of `drawing`'s depth.
+void PutPixels(Display* display, Drawable target, Drawing drawing, const PixelView& picture,
                const Rect& area);
 
 // What `window` shows in `area` (window coordinates) into `out`, rows
-// `stride` pixels apart; fails when the server refuses.
+// `stride` pixels apart; fails when the server refuses. (For tests: the
+// program never reads the screen.)
 rtl::Result<> GetPixels(Display* display, Window window, const Rect& area,
                std::uint32_t* out, int stride);
 

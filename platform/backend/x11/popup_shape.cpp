@@ -2,7 +2,8 @@
 
 #include <X11/extensions/shape.h>
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace backend::x11 {
 namespace {
@@ -23,22 +24,16 @@ class Bitmap {
 };
 
 // One bit a pixel in the order XCreateBitmapFromData reads: rows padded to
-// whole bytes, the leftmost pixel in the lowest bit. A pixel that the picture
-// or the backdrop does not cover is left out, as the screen shows through it.
-std::vector<char> ChangedBits(const Backdrop& beneath, const PixelView& presented) {
-  const int width = beneath.size.width, height = beneath.size.height;
-  const int row_bytes = (width + 7) / 8;
-  std::vector<char> bits(static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(height), 0);
-  const int common_width = std::min(width, presented.width);
-  const int common_height = std::min(height, presented.height);
-  for (int y = 0; y < common_height; ++y) {
-    const std::uint32_t* old_row = beneath.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-    const std::uint32_t* new_row = presented.pixels + static_cast<std::ptrdiff_t>(y) * presented.stride;
+// whole bytes, the leftmost pixel in the lowest bit.
+std::vector<char> OpaqueBits(const PixelView& picture) {
+  const int row_bytes = (picture.width + 7) / 8;
+  std::vector<char> bits(
+      static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(picture.height), 0);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint32_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
     char* bit_row = bits.data() + static_cast<std::ptrdiff_t>(y) * row_bytes;
-    for (int x = 0; x < common_width; ++x)
-      // The byte above the 24 colour bits never reaches the screen.
-      if ((new_row[x] & 0x00FFFFFF) != old_row[x])
-        bit_row[x / 8] = static_cast<char>(bit_row[x / 8] | (1 << (x % 8)));
+    for (int x = 0; x < picture.width; ++x)
+      if (row[x] >> 24 >= 0x80) bit_row[x / 8] = static_cast<char>(bit_row[x / 8] | (1 << (x % 8)));
   }
   return bits;
 }
@@ -50,14 +45,13 @@ bool HasShapeExtension(Display* display) {
   return XShapeQueryExtension(display, &event_base, &error_base);
 }
 
-void ShapeToChanges(Display* display, Window window, const Backdrop& beneath,
-                    const PixelView& presented) {
-  if (beneath.size.width <= 0 || beneath.size.height <= 0) return;
-  const std::vector<char> bits = ChangedBits(beneath, presented);
-  const Bitmap mask(display, XCreateBitmapFromData(
-                                 display, window, bits.data(),
-                                 static_cast<unsigned>(beneath.size.width),
-                                 static_cast<unsigned>(beneath.size.height)));
+void ShapeToOpaque(Display* display, Window window, const PixelView& picture) {
+  if (!picture.alpha) return ClearShape(display, window);
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const std::vector<char> bits = OpaqueBits(picture);
+  const Bitmap mask(display, XCreateBitmapFromData(display, window, bits.data(),
+                                                   static_cast<unsigned>(picture.width),
+                                                   static_cast<unsigned>(picture.height)));
   if (mask.get() == None) return;
   XShapeCombineMask(display, window, ShapeBounding, 0, 0, mask.get(), ShapeSet);
 }

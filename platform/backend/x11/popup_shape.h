@@ -1,12 +1,8 @@
 #pragma once
-// A hint is composed over a copy of the screen beneath it, and that copy is
-// stale as soon as the screen changes, or from the start under a compositing
-// manager. So a popup's window is shaped to the pixels it changed and the
-// real screen shows through everywhere else (SHAPE extension).
+// A popup without a window of alpha (no compositing manager runs) is shaped
+// to the opaque pixels of its picture, so what lies beneath shows through
+// its holes as it is, and the screen is never read (SHAPE extension).
 #include <X11/Xlib.h>
-
-#include <cstdint>
-#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -14,16 +10,9 @@ namespace backend::x11 {
 
 bool HasShapeExtension(Display* display);
 
-// What the screen showed beneath a popup just before it was mapped.
-struct Backdrop {
-  Size size;
-  std::vector<std::uint32_t> pixels;  // size.width per row
-};
-
-// The window's bounding shape: exactly the pixels where `presented` differs
-// from `beneath`; empty when none does.
-void ShapeToChanges(Display* display, Window window, const Backdrop& beneath,
-                    const PixelView& presented);
+// The window's bounding shape: exactly the pixels of `picture` at least half
+// opaque (all of them when the picture has no alpha); empty when none is.
+void ShapeToOpaque(Display* display, Window window, const PixelView& picture);
 
 // Back to the whole window.
 void ClearShape(Display* display, Window window);

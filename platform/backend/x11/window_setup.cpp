@@ -93,12 +93,22 @@ void SetManagedProperties(Display* display, const Atoms& atoms, Window window,
 
   SetPlacement(display, window, options.bounds);
   SetDecoration(display, atoms, window, options.kind);
-  if (options.kind == WindowKind::Dialog) {
-    const long type = static_cast<long>(atoms[kNetWmWindowTypeDialog]);
-    SetLongs(display, window, atoms[kNetWmWindowType], XA_ATOM, &type, 1);
-  }
-  if (options.transient_for != 0)
-    XSetTransientForHint(display, window, options.transient_for);
+  if (options.owner != 0) XSetTransientForHint(display, window, options.owner);
+}
+
+// What compositors and window managers read to treat the window as what it
+// is: a dialog stays with its owner, a tooltip is a tooltip. The main window
+// keeps the normal type, see SetInitialState. A hint draws its own shadow,
+// so it asks compositors of the compton line (picom), which shadow
+// tooltips too, for none of theirs.
+void SetWindowType(Display* display, const Atoms& atoms, Window window, WindowKind kind) {
+  if (kind == WindowKind::Borderless) return;
+  const long type = static_cast<long>(
+      atoms[kind == WindowKind::Dialog ? kNetWmWindowTypeDialog : kNetWmWindowTypeTooltip]);
+  SetLongs(display, window, atoms[kNetWmWindowType], XA_ATOM, &type, 1);
+  if (kind != WindowKind::Popup) return;
+  const long no_shadow = 0;
+  SetLongs(display, window, atoms[kComptonShadow], XA_CARDINAL, &no_shadow, 1);
 }
 
 // _NET_WM_ICON: for each size, width, height, then 0xAARRGGBB pixels, one
@@ -121,8 +131,8 @@ void SetIcon(Display* display, const Atoms& atoms, Window window,
 
 }  // namespace
 
-Window CreateXWindow(Display* display, const Atoms& atoms,
-                     const WindowOptions& options) {
+Window CreateXWindow(Display* display, const Atoms& atoms, const WindowOptions& options,
+                     const AlphaVisual* alpha) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = kEventMask;
   // A hint is never managed: it stands where it is put, undecorated, and the
@@ -131,18 +141,25 @@ Window CreateXWindow(Display* display, const Atoms& atoms,
   // No background: the server never clears what the program paints, so
   // nothing flickers between an expose and the next Present.
   attributes.background_pixmap = None;
+  unsigned long mask = CWEventMask | CWOverrideRedirect | CWBackPixmap;
+  if (alpha) {  // another visual than the root's needs its own colormap and border
+    attributes.colormap = alpha->colormap();
+    attributes.border_pixel = 0;
+    mask |= CWColormap | CWBorderPixel;
+  }
   const Rect& b = options.bounds;
   const Window window = XCreateWindow(
       display, DefaultRootWindow(display), b.left, b.top,
       static_cast<unsigned>(std::max(b.Width(), 1)),
-      static_cast<unsigned>(std::max(b.Height(), 1)), 0, CopyFromParent,
-      InputOutput, CopyFromParent,
-      CWEventMask | CWOverrideRedirect | CWBackPixmap, &attributes);
+      static_cast<unsigned>(std::max(b.Height(), 1)), 0,
+      alpha ? AlphaVisual::kDepth : static_cast<int>(CopyFromParent), InputOutput,
+      alpha ? alpha->visual() : nullptr /* CopyFromParent */, mask, &attributes);
   SetTitle(display, atoms, window, options.title);
   SetOwner(display, atoms, window);
   if (options.icon) SetIcon(display, atoms, window, *options.icon);
   if (options.kind != WindowKind::Popup)
     SetManagedProperties(display, atoms, window, options);
+  SetWindowType(display, atoms, window, options.kind);
   SetInitialState(display, atoms, window, options.kind, options.stay_on_top);
   return window;
 }

@@ -6,13 +6,16 @@
 #include <string_view>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/alpha_visual.h"
 #include "platform/backend/x11/atoms.h"
 
 namespace backend::x11 {
 
-// Created unmapped, with everything set that must be there before mapping.
-Window CreateXWindow(Display* display, const Atoms& atoms,
-                     const WindowOptions& options);
+// Created unmapped, with everything set that must be there before mapping;
+// of `alpha`'s visual where given (a popup over a compositing manager),
+// else of the screen's.
+Window CreateXWindow(Display* display, const Atoms& atoms, const WindowOptions& options,
+                     const AlphaVisual* alpha);
 
 void SetTitle(Display* display, const Atoms& atoms, Window window,
               std::string_view title);

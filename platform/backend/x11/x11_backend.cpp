@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "platform/backend/device_scale.h"
+#include "platform/backend/keysyms.h"
+#include "platform/backend/placement.h"
+#include "platform/backend/x11/alpha_visual.h"
 #include "platform/backend/scaled_backend.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/connection_deadline.h"
@@ -51,9 +54,7 @@ struct XWindow {
   bool focus_when_mapped = false;
   Rect area;  // on the screen, as the server has it
   Rect client;  // as the program asked: `area` is never empty
-  // A shown popup's: what lay beneath it when it was mapped. A hidden one's:
-  // what CaptureBeneath last read there, for its next showing.
-  std::optional<Backdrop> backdrop;
+  bool has_alpha = false;  // a popup of the visual with alpha
   // Presented while hidden: the server shows that picture at the mapping,
   // and as long as it is the last one presented, at every expose.
   bool shows_picture_at_mapping = false;
@@ -69,13 +70,14 @@ Rect XArea(const Rect& client) {
                 {std::max(client.Width(), 1), std::max(client.Height(), 1)});
 }
 
-class X11Backend final : public Backend {
+class X11Backend final : public Backend, public ScreenReader {
  public:
   X11Backend(DisplayPtr display, const Atoms& atoms)
       : display_(std::move(display)),
         atoms_(atoms),
         text_(display_.get()),
         monitors_(display_.get()),
+        alpha_(display_.get()),
         shapes_(HasShapeExtension(display_.get())) {
     // The root's children mapping and restacking, to keep ours above.
     // And a window manager's arrival, to ask it for the focus.
@@ -95,11 +97,13 @@ class X11Backend final : public Backend {
 
   WindowId CreateWindow(const WindowOptions& options) override {
     XWindow w;
-    w.xid = CreateXWindow(display_.get(), atoms_, options);
+    w.has_alpha = options.kind == WindowKind::Popup && alpha_.Exists() &&
+                  CompositorRuns(display_.get(), atoms_[kNetWmCmSelection]);
+    w.xid = CreateXWindow(display_.get(), atoms_, options, w.has_alpha ? &alpha_ : nullptr);
     if (options.kind == WindowKind::Popup && shapes_) PassPointerThrough(display_.get(), w.xid);
     w.kind = options.kind;
     w.stay_on_top = options.stay_on_top;
-    w.owner = options.transient_for;
+    w.owner = options.owner;
     w.area = XArea(options.bounds);
     w.client = options.bounds;
     const auto id = static_cast<WindowId>(w.xid);
@@ -128,7 +132,6 @@ class X11Backend final : public Backend {
       if (!w->shown) return;
       const bool had_focus = HoldsFocus(id, *w);
       w->shown = w->focus_when_mapped = false;
-      w->backdrop.reset();
       XWithdrawWindow(d, w->xid, DefaultScreen(d));
       if (had_focus) FocusOwner(id, *w);
       if (active_ == id) active_ = 0;
@@ -142,7 +145,6 @@ class X11Backend final : public Backend {
         // window is managed the property is the manager's, and withdrawing
         // it clears it, so it is set afresh for every mapping.
         SetInitialState(d, atoms_, w->xid, w->kind, w->stay_on_top);
-        if (w->kind == WindowKind::Popup) TakeBackdrop(*w);
         XMapRaised(d, w->xid);
       } else {
         XRaiseWindow(d, w->xid);
@@ -153,24 +155,23 @@ class X11Backend final : public Backend {
     XFlush(d);
   }
 
-  void SetBounds(WindowId id, Rect client) override {
+  Rect Place(WindowId id, Size size, const Placement& placement) override {
     XWindow* w = Find(id);
-    if (!w) return;
+    if (!w) return {};
+    const XWindow* owner = Find(placement.owner);
+    const Rect client = PlaceOnScreen(placement, size, PrimaryMonitor(),
+                                      owner && owner->shown ? std::optional(owner->client)
+                                                            : std::nullopt);
     if (w->kind != WindowKind::Popup)
       SetPlacement(display_.get(), w->xid, client);
     const Rect area = XArea(client);
-    // What lay beneath the old place says nothing about the new one: the
-    // popup shows whole, as without shapes.
-    if (area != w->area && w->backdrop) {
-      w->backdrop.reset();
-      ClearShape(display_.get(), w->xid);
-    }
     w->area = area;
     w->client = client;
     XMoveResizeWindow(display_.get(), w->xid, area.left, area.top,
                       static_cast<unsigned>(area.Width()),
                       static_cast<unsigned>(area.Height()));
     XFlush(display_.get());
+    return client;
   }
 
   void SetTitle(WindowId id, std::string_view title) override {
@@ -185,8 +186,9 @@ class X11Backend final : public Backend {
     if (!w) return;
     const Rect area = RectAt({}, {whole_client.width, whole_client.height});
     if (area.IsEmpty()) return;
+    if (w->kind == WindowKind::Popup) Shape(*w, whole_client);
     if (!w->shown) {
-      if (w->kind != WindowKind::Popup) ShowAtMapping(*w, whole_client, area);
+      ShowAtMapping(*w, whole_client, area);
       return;
     }
     if (w->shows_picture_at_mapping) {
@@ -195,40 +197,19 @@ class X11Backend final : public Backend {
       XSetWindowBackgroundPixmap(display_.get(), w->xid, None);
       w->shows_picture_at_mapping = false;
     }
-    if (w->backdrop) ShapeToChanges(display_.get(), w->xid, *w->backdrop, whole_client);
-    PutPixels(display_.get(), w->xid, whole_client, area);
+    PutPixels(display_.get(), w->xid, DrawingOf(*w), whole_client, area);
     XFlush(display_.get());
   }
 
-  rtl::Result<> CaptureScreen(Rect area, std::uint32_t* out) override {
+  void Sync() override { XSync(display_.get(), False); }
+
+  rtl::Result<> ReadScreen(Rect area, std::uint32_t* out) override {
     const Rect seen = Intersect(area, RectAt({}, ScreenSize()));
     if (seen.IsEmpty()) return rtl::Error{"no part of the area is on the screen"};
     std::uint32_t* at = out + static_cast<std::ptrdiff_t>(seen.top - area.top) * area.Width() +
                         (seen.left - area.left);
     return GetPixels(display_.get(), DefaultRootWindow(display_.get()), seen, at,
                      area.Width());
-  }
-
-  rtl::Result<> CaptureBeneath(WindowId id, std::uint32_t* out) override {
-    XWindow* w = Find(id);
-    if (!w) return rtl::Error{"no such window"};
-    rtl::Result<> captured = CaptureScreen(w->client, out);
-    if (captured && w->kind == WindowKind::Popup && !w->shown && shapes_) {
-      Backdrop beneath{{w->client.Width(), w->client.Height()}, {}};
-      beneath.pixels.assign(out, out + static_cast<std::size_t>(w->client.Width()) *
-                                           static_cast<std::size_t>(w->client.Height()));
-      w->backdrop = std::move(beneath);
-    }
-    return captured;
-  }
-
-  Point CursorPos() override {
-    Window root, child;
-    int root_x = 0, root_y = 0, x, y;
-    unsigned mask;
-    XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &root,
-                  &child, &root_x, &root_y, &x, &y, &mask);
-    return {root_x, root_y};
   }
 
   // Events the program has no message for are handled here; after a bounded
@@ -285,32 +266,35 @@ class X11Backend final : public Backend {
   // The picture becomes the hidden window's background, which the server
   // paints as it maps the window: the window shows its content at once, not
   // one round trip later, when its first expose has reached the program and
-  // the program's picture the server. (A popup is shaped as it is shown, so
-  // it keeps to painting on its expose.)
+  // the program's picture the server.
   void ShowAtMapping(XWindow& w, const PixelView& picture, const Rect& area) {
     Display* d = display_.get();
-    const int screen = DefaultScreen(d);
-    const Pixmap pixmap =
-        XCreatePixmap(d, w.xid, static_cast<unsigned>(area.Width()),
-                      static_cast<unsigned>(area.Height()), unsigned(DefaultDepth(d, screen)));
-    PutPixels(d, pixmap, picture, area);
+    const Drawing drawing = DrawingOf(w);
+    const Pixmap pixmap = XCreatePixmap(d, w.xid, static_cast<unsigned>(area.Width()),
+                                        static_cast<unsigned>(area.Height()),
+                                        static_cast<unsigned>(drawing.depth));
+    PutPixels(d, pixmap, DrawingOf(w, pixmap), picture, area);
     XSetWindowBackgroundPixmap(d, w.xid, pixmap);
     XFreePixmap(d, pixmap);  // the window holds it while it is the background
     w.shows_picture_at_mapping = true;
   }
 
-  // Taken before the popup is mapped, so it is not part of it, unless
-  // CaptureBeneath took it already. The shape of the last showing goes first:
-  // the whole window is exposed, and its first Present shapes it anew.
-  // Without shapes, or wholly off the screen, the popup shows whole.
-  void TakeBackdrop(XWindow& w) {
+  // How `w`, or `target` of its depth, takes pixels.
+  Drawing DrawingOf(const XWindow& w, Drawable target = None) {
+    Display* d = display_.get();
+    if (!w.has_alpha) return {DefaultGC(d, DefaultScreen(d)), DefaultDepth(d, DefaultScreen(d))};
+    return {alpha_.ContextFor(target == None ? w.xid : target), AlphaVisual::kDepth};
+  }
+
+  // A popup of alpha over a running compositing manager shows what lies
+  // beneath through its transparent pixels; any other is shaped to its
+  // opaque ones (a manager may have gone since the popup was made).
+  void Shape(const XWindow& w, const PixelView& picture) {
     if (!shapes_) return;
-    ClearShape(display_.get(), w.xid);
-    if (w.backdrop) return;
-    Backdrop beneath{{w.area.Width(), w.area.Height()}, {}};
-    beneath.pixels.resize(static_cast<std::size_t>(w.area.Width()) *
-                          static_cast<std::size_t>(w.area.Height()));
-    if (CaptureScreen(w.area, beneath.pixels.data())) w.backdrop = std::move(beneath);
+    if (w.has_alpha && CompositorRuns(display_.get(), atoms_[kNetWmCmSelection]))
+      ClearShape(display_.get(), w.xid);
+    else
+      ShapeToOpaque(display_.get(), w.xid, picture);
   }
 
   void Focus(const XWindow& w) {
@@ -407,7 +391,8 @@ class X11Backend final : public Backend {
         event.type = e.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
         KeySym typed = NoSymbol;
         XLookupString(&e.xkey, nullptr, 0, &typed, nullptr);
-        event.vk = VirtualKey(typed, XLookupKeysym(&e.xkey, 0));
+        event.vk = VirtualKeyOf(static_cast<std::uint32_t>(typed),
+                                static_cast<std::uint32_t>(XLookupKeysym(&e.xkey, 0)));
         event.modifiers = Modifiers(e.xkey.state);
         if (e.type == KeyPress) event.text = text_.Typed(e.xkey);
         // With detectable auto-repeat, a held key repeats as presses alone.
@@ -416,7 +401,6 @@ class X11Backend final : public Backend {
         else
           keys_down_.erase(e.xkey.keycode);
         event.pos = Where(e.xkey.x, e.xkey.y);
-        event.screen = Where(e.xkey.x_root, e.xkey.y_root);
         event.key.keysym = std::uint32_t(typed);
         if (const char* name = typed == NoSymbol ? nullptr : XKeysymToString(typed))
           event.key.name = name;
@@ -435,13 +419,11 @@ class X11Backend final : public Backend {
         event.button = static_cast<int>(e.xbutton.button);
         event.modifiers = Modifiers(e.xbutton.state);
         event.pos = Where(e.xbutton.x, e.xbutton.y);
-        event.screen = Where(e.xbutton.x_root, e.xbutton.y_root);
         return event;
       case MotionNotify:
         event.type = EventType::MouseMove;
         event.modifiers = Modifiers(e.xmotion.state);
         event.pos = Where(e.xmotion.x, e.xmotion.y);
-        event.screen = Where(e.xmotion.x_root, e.xmotion.y_root);
         return event;
       case LeaveNotify:
         // Not into a child window, and not the pointer's hand-over to a grab.
@@ -485,6 +467,8 @@ class X11Backend final : public Backend {
       case UnmapNotify:
         w->mapped = false;
         return std::nullopt;
+      case ConfigureNotify:
+        return Moved(*w, e.xconfigure, std::move(event));
       case ReparentNotify:
         w->managed = e.xreparent.parent != DefaultRootWindow(display_.get());
         AskForFocusOnceManaged();
@@ -494,10 +478,28 @@ class X11Backend final : public Backend {
     }
   }
 
+  // Where a window manager put the window, when that is not where the
+  // program last placed it. The server's notice is in root coordinates for
+  // a window on the root, in its frame's for a managed one, whose moves the
+  // manager tells itself (of a window of fixed size, a move is all it can
+  // make), in root coordinates: no round trip either way.
+  std::optional<Event> Moved(XWindow& w, const XConfigureEvent& configure, Event event) {
+    if (w.kind == WindowKind::Popup || !w.shown) return std::nullopt;
+    if (!configure.send_event && w.managed) return std::nullopt;
+    const Point at{configure.x, configure.y};
+    if (at == Point{w.client.left, w.client.top}) return std::nullopt;
+    w.client = RectAt(at, {w.client.Width(), w.client.Height()});
+    w.area = XArea(w.client);
+    event.type = EventType::Moved;
+    event.area = w.client;
+    return event;
+  }
+
   DisplayPtr display_;
   Atoms atoms_;
   TextInput text_;
   PrimaryMonitorWatch monitors_;
+  AlphaVisual alpha_;
   std::map<WindowId, XWindow> windows_;
   WindowId focused_ = 0;
   // The focusable window shown or focused last, while it is shown: the one
@@ -542,6 +544,12 @@ rtl::Error NoXServer() {
 }  // namespace
 
 rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
+  rtl::Result<ReadableBackend> opened = OpenReadableX11Backend();
+  if (!opened) return rtl::Error{opened.error()};
+  return std::move(opened->backend);
+}
+
+rtl::Result<ReadableBackend> OpenReadableX11Backend() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return NoXServer();
   const ConnectionDeadline deadline(name);
@@ -560,12 +568,13 @@ rtl::Result<std::unique_ptr<Backend>> OpenX11Backend() {
   // The resources as they stood when the connection opened, as every client reads them.
   const char* resources = XResourceManagerString(display.get());
   auto device = std::make_unique<X11Backend>(std::move(display), atoms);
+  ScreenReader* screen_reader = device.get();
   const Rect monitor = device->PrimaryMonitor();
   const int scale = ChooseDeviceScale(gdk_scale ? std::optional<std::string_view>(gdk_scale)
                                                 : std::nullopt,
                                       resources ? resources : "",
                                       {monitor.Width(), monitor.Height()});
-  return std::make_unique<ScaledBackend>(std::move(device), scale);
+  return ReadableBackend{std::make_unique<ScaledBackend>(std::move(device), scale), screen_reader};
 }
 
 }  // namespace backend::x11

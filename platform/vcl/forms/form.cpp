@@ -39,12 +39,6 @@ void TForm::Load(std::string_view text, const std::function<void()>& bind_compon
 }
 
 backend::WindowOptions TForm::Options() {
-  backend::Backend& display = Application->Display();
-  if (Position == TPosition::poScreenCenter) {
-    const backend::Rect screen = display.PrimaryMonitor();
-    SetBounds(screen.left + (screen.Width() - Width()) / 2,
-              screen.top + (screen.Height() - Height()) / 2, Width(), Height());
-  }
   backend::WindowOptions options;
   options.kind = BorderStyle == TFormBorderStyle::bsNone ? backend::WindowKind::Borderless
                                                          : backend::WindowKind::Dialog;
@@ -52,9 +46,22 @@ backend::WindowOptions TForm::Options() {
   options.stay_on_top = FormStyle == TFormStyle::fsStayOnTop;
   options.title = Title();
   options.icon = Application->Icon();
-  if (Application->MainForm() && Application->MainForm() != this)
-    options.transient_for = Application->MainForm()->Handle();
+  options.owner = Owner();
   return options;
+}
+
+// Another form than the main one is the main form's dialog: centred, it
+// stands over it.
+HWND TForm::Owner() {
+  TForm* main = Application->MainForm();
+  return main && main != this ? main->Handle() : 0;
+}
+
+backend::Placement TForm::WantedPlace() {
+  if (Position != TPosition::poScreenCenter) return TTopLevelWindow::WantedPlace();
+  const HWND owner = Owner();
+  if (!owner) return {.anchor = backend::Placement::Anchor::PrimaryMonitor};
+  return {.anchor = backend::Placement::Anchor::OverOwner, .owner = owner};
 }
 
 std::string TForm::Title() const {
@@ -62,7 +69,6 @@ std::string TForm::Title() const {
 }
 
 void TForm::Show() {
-  Handle();  // places a centred form
   SetVisible(true);
   if (!active_control_) SelectNext(true);
   ShowWindow(true);

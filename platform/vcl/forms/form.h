@@ -98,9 +98,11 @@ class TForm : public TTopLevelWindow {
 
  protected:
   backend::WindowOptions Options() override;
+  backend::Placement WantedPlace() override;
   void PaintContent(TCanvas& canvas) override;
 
  private:
+  HWND Owner();
   void HandleKeyDown(Word key, TShiftState shift, bool repeat);
   void HandleKeyPress(char key);
   void MouseButton(const TMsg& message, bool down);

@@ -40,6 +40,19 @@ backend::WindowOptions THintWindow::Options() {
   return options;
 }
 
+// Beside the pointer: where it was put, as an offset from the pointer's
+// place in its window.
+backend::Placement THintWindow::WantedPlace() {
+  const TPointerPlace& pointer = Application->Pointer();
+  const TTopLevelWindow* owner = Application->FindWindow(pointer.Window);
+  if (!owner || !owner->Showing()) return TTopLevelWindow::WantedPlace();
+  const TPoint at = Application->PointerOnScreen();
+  return {.anchor = backend::Placement::Anchor::OwnerPoint,
+          .owner = pointer.Window,
+          .point = {pointer.Pos.X, pointer.Pos.Y},
+          .offset = {Left() - at.X, Top() - at.Y}};
+}
+
 void THintWindow::ActivateHint(TRect rect, const std::string& hint) {
   SetCaption(hint);
   // Kept on the screen, as far as it fits.
@@ -53,11 +66,9 @@ void THintWindow::ActivateHint(TRect rect, const std::string& hint) {
 }
 
 void THintWindow::BeforeShowing() {
-  // What lies beneath, so that a window that does not erase shows it; its
-  // own colour where it stands off the screen.
+  // What lies beneath, so that a window that does not erase shows it.
   PixelBuffer& pixels = Buffer();
-  pixels = PixelBuffer(Width(), Height(), ColorToPixel(Color()), pixels.Scale());
-  (void)Application->Display().CaptureBeneath(Handle(), pixels.Row(0));
+  pixels = PixelBuffer(Width(), Height(), kBeneath, pixels.Scale());
   Perform(WM_ERASEBKGND);
 }
 

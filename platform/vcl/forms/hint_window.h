@@ -5,8 +5,9 @@
 //
 // Shown through ActivateHint, it is a popup that never takes the focus and
 // stands above every other window. Before it is composed for showing it
-// holds what the screen shows beneath it, and is sent WM_ERASEBKGND: unless
-// a handler answers 1, that is erased with the window's colour.
+// holds what lies beneath it (kBeneath pixels, which the display shows
+// through: the program never reads the screen), and is sent WM_ERASEBKGND:
+// unless a handler answers 1, that is erased with the window's colour.
 #include <cstdint>
 #include <string>
 
@@ -18,8 +19,8 @@ inline constexpr std::uint32_t WS_POPUP = 0x80000000;
 inline constexpr std::uint32_t WS_DISABLED = 0x08000000;
 inline constexpr std::uint32_t WS_BORDER = 0x00800000;
 
-// A window's style. (Saving the screen beneath a hint needs no class style
-// here: every hint window keeps it, see BeforeShowing.)
+// A window's style. (Showing what lies beneath a hint needs no class style
+// here: every hint window does, see BeforeShowing.)
 struct TCreateParams {
   std::uint32_t Style = 0;
 };
@@ -52,8 +53,10 @@ class THintWindow : public TTopLevelWindow {
   virtual void WMShowWindow(TMsg& message);
 
   backend::WindowOptions Options() override;
+  backend::Placement WantedPlace() override;
   void PaintContent(TCanvas& canvas) override;
   void BeforeShowing() override;
+  bool ShowsBeneath() const override { return true; }
 
  private:
   std::string caption_;

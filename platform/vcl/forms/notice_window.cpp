@@ -59,7 +59,7 @@ backend::WindowOptions TNoticeWindow::Options() {
   for (TComponent* component : Application->Components())
     if (auto* form = dynamic_cast<TForm*>(component);
         form && form != this && form->Showing() && form->Enabled())
-      options.transient_for = form->Handle();
+      options.owner = form->Handle();
   return options;
 }
 

@@ -47,7 +47,7 @@ void TTopLevelWindow::ShowWindow(bool show) {
   const HWND handle = Handle();
   Perform(WM_SHOWWINDOW, show ? 1 : 0);
   if (show) {
-    Application->Display().SetBounds(handle, {Left(), Top(), Left() + Width(), Top() + Height()});
+    PlacedAt(Application->Display().Place(handle, {Width(), Height()}, WantedPlace()));
     BeforeShowing();
     // Composed and handed to the display before it is mapped, so the window
     // shows its content as it appears.
@@ -62,10 +62,19 @@ void TTopLevelWindow::ShowWindow(bool show) {
   AccessibleChanged(*this, show ? a11y::Change::Shown : a11y::Change::Hidden);
 }
 
+backend::Placement TTopLevelWindow::WantedPlace() { return {.point = {Left(), Top()}}; }
+
+void TTopLevelWindow::PlacedAt(const backend::Rect& client) {
+  placing_ = true;
+  SetBounds(client.left, client.top, client.Width(), client.Height());
+  placing_ = false;
+}
+
 void TTopLevelWindow::BoundsChanged() {
   TWinControl::BoundsChanged();
-  if (handle_ && showing_)
-    Application->Display().SetBounds(handle_, {Left(), Top(), Left() + Width(), Top() + Height()});
+  if (handle_ && showing_ && !placing_)
+    PlacedAt(Application->Display().Place(handle_, {Width(), Height()},
+                                          TTopLevelWindow::WantedPlace()));
 }
 
 LRESULT TTopLevelWindow::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -86,8 +95,14 @@ void TTopLevelWindow::PaintWindow() {
 
 void TTopLevelWindow::PresentBuffer() {
   const PixelBuffer& pixels = Buffer();
-  const backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
-                                pixels.DeviceWidth()};
+  backend::PixelView view{pixels.Row(0), pixels.DeviceWidth(), pixels.DeviceHeight(),
+                          pixels.DeviceWidth()};
+  if (ShowsBeneath()) {
+    with_opacity_.resize(pixels.Pixels().size());
+    ToOpacity(pixels.Pixels(), with_opacity_.data());
+    view.pixels = with_opacity_.data();
+    view.alpha = true;
+  }
   Application->Display().Present(Handle(), view);
 }
 

@@ -2,7 +2,9 @@
 // TTopLevelWindow: a control that is a window of the display. It keeps the
 // window's pixels in one off-screen buffer, composes into it, and hands it
 // to the display in one copy. Forms and hint windows are top-level windows.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/vcl/controls/win_control.h"
@@ -29,9 +31,12 @@ class TTopLevelWindow : public TWinControl {
   // Composes the window if it changed, and presents it.
   void PaintWindow();
 
-  // Maps or unmaps the window at its bounds, telling it first with
-  // WM_SHOWWINDOW. A window is composed and presented before it is mapped.
+  // Maps or unmaps the window, telling it first with WM_SHOWWINDOW. It is
+  // placed as WantedPlace() asks, and composed and presented before it is
+  // mapped.
   void ShowWindow(bool show);
+  // The display put the window at `client` (screen coordinates).
+  void PlacedAt(const backend::Rect& client);
 
   // Messages for this window, by number.
   virtual void WndProc(TMsg& message);
@@ -43,6 +48,11 @@ class TTopLevelWindow : public TWinControl {
   virtual backend::WindowOptions Options() = 0;
   // Draws the whole window into its buffer.
   virtual void PaintContent(TCanvas& canvas) = 0;
+  // Where the window wants to be as it shows: by default where its bounds
+  // say.
+  virtual backend::Placement WantedPlace();
+  // Whether what lies beneath shows through the buffer's kBeneath pixels.
+  virtual bool ShowsBeneath() const { return false; }
   // Readies the buffer before the window is composed for showing.
   virtual void BeforeShowing() {}
   void BoundsChanged() override;
@@ -57,7 +67,9 @@ class TTopLevelWindow : public TWinControl {
   bool showing_ = false;
   bool dirty_ = true;     // the content changed
   bool exposed_ = false;  // the display needs the pixels again
+  bool placing_ = false;  // taking the bounds the display reports
   std::unique_ptr<PixelBuffer> buffer_;
+  std::vector<std::uint32_t> with_opacity_;  // the buffer as presented, where ShowsBeneath
   std::unique_ptr<TCanvas> canvas_;
 };
 

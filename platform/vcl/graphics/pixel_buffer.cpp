@@ -28,6 +28,12 @@ void PixelBuffer::Resize(int width, int height, std::uint32_t fill) {
   *this = std::move(resized);
 }
 
+void ToOpacity(std::span<const std::uint32_t> pixels, std::uint32_t* out) {
+  std::transform(pixels.begin(), pixels.end(), out, [](std::uint32_t pixel) {
+    return pixel == kBeneath ? 0u : 0xFF000000 | pixel;
+  });
+}
+
 int DeviceScale() { return device_scale; }
 void SetDeviceScale(int scale) { device_scale = std::max(1, scale); }
 

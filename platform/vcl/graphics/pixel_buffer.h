@@ -49,6 +49,17 @@ class PixelBuffer {
   std::vector<std::uint32_t> pixels_;
 };
 
+// What lies beneath a popup, which the program never sees, stands in its
+// buffer as this pixel: the byte above the colour marks it. Painting over it
+// replaces it; a raster operation that leaves its colour as it was keeps the
+// mark (the balloon's dotted shadow keeps what lies beneath in its gaps).
+inline constexpr std::uint32_t kBeneath = 0xFF000000 | 0xFF00FF;
+
+// The pixels for a display that shows what lies beneath through holes:
+// kBeneath becomes a hole (0), every other pixel opaque (opacity in the top
+// byte). `out` holds as many pixels as `pixels`.
+void ToOpacity(std::span<const std::uint32_t> pixels, std::uint32_t* out);
+
 // Device pixels per logical pixel on the display the program shows on: the
 // scale at which new bitmaps and windows compose. 1 until the application
 // sets its display's.

@@ -11,6 +11,7 @@ namespace vcl {
 namespace {
 
 constexpr std::uint32_t kRgbBits = 0x00FFFFFF;
+constexpr std::uint32_t kMarkBits = kBeneath & ~kRgbBits;
 
 // Bit P*4 + S*2 + D of the table is the result for those three input bits.
 //
@@ -19,7 +20,8 @@ constexpr std::uint32_t kRgbBits = 0x00FFFFFF;
 // the four (P, S) rows of the table, whose entries for D = 0 and D = 1 say
 // whether that bit is kept, inverted, cleared or set. The masks are formed
 // without branches from the four rows' selectors, so one loop serves every
-// operation at the speed of a plain copy.
+// operation at the speed of a plain copy. The mark of kBeneath survives
+// where the result has its colour and an input had the mark.
 class TruthTable {
  public:
   explicit TruthTable(std::uint32_t rop) : table_(std::uint8_t(rop >> 16)) {
@@ -41,7 +43,8 @@ class TruthTable {
         (rows[0] & keep_[0]) | (rows[1] & keep_[1]) | (rows[2] & keep_[2]) | (rows[3] & keep_[3]);
     const std::uint32_t xor_mask =
         (rows[0] & flip_[0]) | (rows[1] & flip_[1]) | (rows[2] & flip_[2]) | (rows[3] & flip_[3]);
-    return (d & and_mask) ^ xor_mask;
+    const std::uint32_t result = (d & and_mask) ^ xor_mask;
+    return result | (result == (kBeneath & kRgbBits) ? (d | s) & kMarkBits : 0);
   }
 
  private:

@@ -72,7 +72,7 @@ TEST(ScaledBackend, GeometryGoesDownMultipliedAndComesUpDividedTowardsTheTopLeft
 
   const WindowId id = scaled.CreateWindow({.bounds = {10, 20, 30, 40}});
   EXPECT_EQ(device.Bounds(id), (Rect{20, 40, 60, 80}));
-  scaled.SetBounds(id, {5, 6, 7, 8});
+  EXPECT_EQ(scaled.Place(id, {2, 2}, {.point = {5, 6}}), (Rect{5, 6, 7, 8}));
   EXPECT_EQ(device.Bounds(id), (Rect{10, 12, 14, 16}));
   scaled.ShowWindow(id, true);
   while (scaled.PollEvent()) {
@@ -80,36 +80,45 @@ TEST(ScaledBackend, GeometryGoesDownMultipliedAndComesUpDividedTowardsTheTopLeft
 
   struct Case {
     Point device;
-    Point screen, client;
+    Point client;
   };
   const Case cases[] = {
-      {{10, 12}, {5, 6}, {0, 0}},
-      {{13, 15}, {6, 7}, {1, 1}},
-      {{11, 13}, {5, 6}, {0, 0}},  // the odd device pixel of the same block
+      {{10, 12}, {0, 0}},
+      {{13, 15}, {1, 1}},
+      {{11, 13}, {0, 0}},  // the odd device pixel of the same block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.x);
     device.Click(c.device);
-    EXPECT_EQ(scaled.CursorPos(), c.screen);
     std::optional<Event> event = scaled.PollEvent();
     ASSERT_TRUE(event);
-    EXPECT_EQ(event->screen, c.screen);
     EXPECT_EQ(event->pos, c.client);
     while (scaled.PollEvent()) {
     }
   }
 
-  // Just left of and above the window: outside it, not on its edge.
-  device.MoveMouse({9, 11});
-  EXPECT_EQ(scaled.CursorPos(), (Point{4, 5}));
-  while (scaled.PollEvent()) {
-  }
-
   // A resize exposes the window, and sizes it in device pixels.
-  scaled.SetBounds(id, {5, 6, 8, 9});
+  scaled.Place(id, {3, 3}, {.point = {5, 6}});
   std::optional<Event> exposed = scaled.PollEvent();
   ASSERT_TRUE(exposed && exposed->type == EventType::Paint);
   EXPECT_EQ(device.Bounds(id), (Rect{10, 12, 16, 18}));
+}
+
+// Centred by the device, a window still starts on a whole logical pixel:
+// where centring on the logical monitor puts it.
+TEST(ScaledBackend, ACentredWindowStandsOnAWholeLogicalPixel) {
+  HeadlessBackend device({2050, 1537}, {1024, 0, 2050, 1537});
+  ScaledBackend scaled(device, 2);
+  const WindowId id = scaled.CreateWindow({});
+  const Rect logical = scaled.PrimaryMonitor();
+  for (const Size size : {Size{100, 51}, Size{101, 50}}) {
+    SCOPED_TRACE(size.width);
+    const Rect at = scaled.Place(id, size, {.anchor = Placement::Anchor::PrimaryMonitor});
+    EXPECT_EQ(at, RectAt({logical.left + (logical.Width() - size.width) / 2,
+                          logical.top + (logical.Height() - size.height) / 2},
+                         size));
+    EXPECT_EQ(device.Bounds(id), (Rect{at.left * 2, at.top * 2, at.right * 2, at.bottom * 2}));
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(HeadlessFocus, LosingTheFocusedWindowHandsItToAShownOwner) {
     HeadlessBackend b;
     const WindowId owner = b.CreateWindow({.bounds = {0, 0, 20, 10}});
     const WindowId dialog = b.CreateWindow(
-        {.kind = WindowKind::Dialog, .bounds = {0, 0, 8, 8}, .transient_for = owner});
+        {.kind = WindowKind::Dialog, .bounds = {0, 0, 8, 8}, .owner = owner});
     b.ShowWindow(owner, true);
     b.ShowWindow(dialog, true);
     if (!c.owner_shown) b.ShowWindow(owner, false);
@@ -69,7 +69,7 @@ TEST(HeadlessFocus, LosingTheFocusedWindowHandsItToAShownOwner) {
 TEST(HeadlessFocus, HidingAnUnfocusedWindowLeavesTheFocusAlone) {
   HeadlessBackend b;
   const WindowId a = b.CreateWindow({.bounds = {0, 0, 4, 4}});
-  const WindowId c = b.CreateWindow({.bounds = {0, 0, 4, 4}, .transient_for = a});
+  const WindowId c = b.CreateWindow({.bounds = {0, 0, 4, 4}, .owner = a});
   b.ShowWindow(c, true);
   b.ShowWindow(a, true);
   Drain(b);

@@ -67,7 +67,7 @@ TEST(HeadlessInput, ThePointerReachesTheTopmostShownWindowUnderIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
     b.Click(c.at, 3);
-    EXPECT_EQ(b.CursorPos(), c.at);
+    EXPECT_EQ(b.Pointer(), c.at);
     std::vector<Event> events = Drain(b);
     if (c.left != 0) {
       ASSERT_FALSE(events.empty());
@@ -85,7 +85,6 @@ TEST(HeadlessInput, ThePointerReachesTheTopmostShownWindowUnderIt) {
       EXPECT_EQ(events[i].type, order[i]);
       EXPECT_EQ(events[i].window, c.window);
       EXPECT_EQ(events[i].pos, c.pos);
-      EXPECT_EQ(events[i].screen, c.at);
     }
     EXPECT_EQ(events[1].button, 3);
   }

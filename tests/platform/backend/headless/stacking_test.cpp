@@ -75,24 +75,23 @@ TEST(HeadlessStacking, TheScreenShowsVisibleWindowsFromTheBottomUp) {
                                     "lltttt.",
                                     "..tttt.",
                                 }));
-  std::vector<std::uint32_t> out(2 * 2);
-  ASSERT_TRUE(b.CaptureScreen({4, 0, 6, 2}, out.data()));
-  EXPECT_EQ(out, (std::vector<std::uint32_t>{kDesk, 0x444444, 0x222222, 0x444444}));
 
   b.ShowWindow(top, false);
   EXPECT_EQ(Picture(b, legend)[1], "llll.ee");
 }
 
-TEST(HeadlessStacking, CaptureTakesThePartOnTheScreenAndLeavesTheRest) {
-  HeadlessBackend b({7, 4});
-  constexpr std::uint32_t kUntouched = 0xABCDEF;
-  std::vector<std::uint32_t> out(3 * 3, kUntouched);
-  ASSERT_TRUE(b.CaptureScreen({5, 2, 8, 5}, out.data()));  // over the bottom right corner
-  const std::uint32_t d = kDesk, u = kUntouched;
-  EXPECT_EQ(out, (std::vector<std::uint32_t>{d, d, u, d, d, u, u, u, u}));
-  for (const Rect area : {Rect{-3, 0, 0, 2}, Rect{7, 0, 9, 4}, Rect{0, 4, 7, 6}, Rect{3, 3, 3, 4}})
-    EXPECT_FALSE(b.CaptureScreen(area, out.data())) << area.left << "," << area.top << " "
-                                                     << area.right << "," << area.bottom;
+// A popup's picture with alpha: what lies beneath shows through its holes
+// and, in part, through its half-opaque pixels (premultiplied).
+TEST(HeadlessStacking, WhatLiesBeneathShowsThroughAPopupsHoles) {
+  HeadlessBackend b({3, 1});
+  const WindowId low = b.CreateWindow({.bounds = {0, 0, 3, 1}});
+  const WindowId hint = b.CreateWindow({.kind = WindowKind::Popup, .bounds = {0, 0, 3, 1}});
+  Fill(b, low, 0x204060);
+  const std::uint32_t picture[3] = {0xFF00FF00, 0x00000000, 0x80400000};
+  b.Present(hint, {picture, 3, 1, 3, true});
+  for (WindowId w : {low, hint}) b.ShowWindow(w, true);
+  EXPECT_EQ(b.ScreenPixels(), (std::vector<std::uint32_t>{0x00FF00, 0x204060, 0x4F1F2F}));
+  EXPECT_EQ(b.Pixels(hint), (std::vector<std::uint32_t>(std::begin(picture), std::end(picture))));
 }
 
 // Present copies the part that lies in both the window and the picture,
@@ -121,12 +120,12 @@ TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
   Fill(b, w, 0xABCDEF);
   Drain(b);
 
-  b.SetBounds(w, {5, 5, 7, 7});
+  EXPECT_EQ(b.Place(w, {2, 2}, {.point = {5, 5}}), (Rect{5, 5, 7, 7}));
   EXPECT_EQ(b.Bounds(w), (Rect{5, 5, 7, 7}));
   EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(4, 0xABCDEF)));
   EXPECT_TRUE(Drain(b).empty());
 
-  b.SetBounds(w, {5, 5, 8, 7});
+  b.Place(w, {3, 2}, {.point = {5, 5}});
   EXPECT_EQ(b.Pixels(w), (std::vector<std::uint32_t>(6, 0)));
   const std::vector<Event> events = Drain(b);
   ASSERT_EQ(events.size(), 1u);
@@ -134,7 +133,7 @@ TEST(HeadlessStacking, MovingKeepsThePixelsResizingClearsAndRepaints) {
 
   b.ShowWindow(w, false);
   Drain(b);
-  b.SetBounds(w, {0, 0, 4, 4});  // hidden: nothing to repaint until shown
+  b.Place(w, {4, 4}, {});  // hidden: nothing to repaint until shown
   EXPECT_TRUE(Drain(b).empty());
 }
 

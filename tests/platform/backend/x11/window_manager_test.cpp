@@ -62,7 +62,7 @@ TEST_F(X11UnderWindowManager, ADialogIsFramedWithItsClientWhereItWasPut) {
   const Rect bounds{300, 200, 580, 400};
   const WindowId dialog =
       Shown({.kind = WindowKind::Dialog, .bounds = bounds, .title = "Configuration",
-             .transient_for = owner});
+             .owner = owner});
   ASSERT_TRUE(AwaitState([&] { return !probe_->Words(dialog, "_NET_FRAME_EXTENTS").empty(); }));
   const std::vector<std::uint32_t> extents = probe_->Words(dialog, "_NET_FRAME_EXTENTS");
   ASSERT_EQ(extents.size(), 4u);
@@ -72,6 +72,21 @@ TEST_F(X11UnderWindowManager, ADialogIsFramedWithItsClientWhereItWasPut) {
 
   backend_->ShowWindow(dialog, false);
   EXPECT_TRUE(AwaitState([&] { return probe_->Focus() == owner; }));
+}
+
+// Moved by the manager (here at another client's request, as a drag would),
+// the dialog says where its client area went.
+TEST_F(X11UnderWindowManager, ADialogMovedByTheManagerSaysWhereItWent) {
+  const WindowId owner = Shown({.bounds = {0, 0, 410, 164}});
+  const WindowId dialog = Shown(
+      {.kind = WindowKind::Dialog, .bounds = {300, 200, 580, 400}, .owner = owner});
+  ASSERT_TRUE(AwaitState([&] { return !probe_->Words(dialog, "_NET_FRAME_EXTENTS").empty(); }));
+  XMoveWindow(probe_->display(), dialog, 120, 90);
+  XFlush(probe_->display());
+  const auto moved = AwaitEvent(EventType::Moved, dialog);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->area, probe_->ScreenRect(dialog));
+  EXPECT_EQ(moved->area, (Rect{120, 90, 400, 290}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(X11Backend, WithoutAServerThereIsNoBackendButAReason) {
   for (const char* display : {static_cast<const char*>(nullptr), "", ":4711"}) {
     SCOPED_TRACE(display ? display : "(unset)");
     const ScopedEnv env("DISPLAY", display);
-    const rtl::Result<std::unique_ptr<Backend>> opened = CreateX11Backend();
+    const rtl::Result<std::unique_ptr<Backend>> opened = OpenBackend();
     ASSERT_FALSE(opened);
     const std::string& error = opened.error().text;
     EXPECT_NE(error, "");
@@ -87,14 +87,14 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   const std::vector<std::uint32_t> first = Pattern(size, 1);
   backend_->Present(w, {first.data(), size.width, size.height, size.width});
   std::vector<std::uint32_t> seen(first.size());
-  ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
+  ASSERT_TRUE(ReadScreen(bounds, seen.data()));
   EXPECT_EQ(seen, first);
 
   // A second picture, read from rows wider than the client.
   const Size wide{size.width + 3, size.height};
   const std::vector<std::uint32_t> second = Pattern(wide, 2);
   backend_->Present(w, {second.data(), size.width, size.height, wide.width});
-  ASSERT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
+  ASSERT_TRUE(ReadScreen(bounds, seen.data()));
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x)
       ASSERT_EQ(seen[PixelIndex(size.width, x, y)], second[PixelIndex(wide.width, x, y)])
@@ -103,12 +103,12 @@ TEST_F(X11Backend, PresentedPixelsAreWhatTheScreenShows) {
   // Partly off the screen: the part on it, the rest left as it was.
   constexpr std::uint32_t kUntouched = 0xABCDEF;
   std::vector<std::uint32_t> on_screen(4), edge(10, kUntouched);
-  ASSERT_TRUE(backend_->CaptureScreen({1020, 0, 1024, 1}, on_screen.data()));
-  ASSERT_TRUE(backend_->CaptureScreen({1020, 0, 1030, 1}, edge.data()));
+  ASSERT_TRUE(ReadScreen({1020, 0, 1024, 1}, on_screen.data()));
+  ASSERT_TRUE(ReadScreen({1020, 0, 1030, 1}, edge.data()));
   std::vector<std::uint32_t> expected = on_screen;
   expected.resize(10, kUntouched);
   EXPECT_EQ(edge, expected);
-  EXPECT_FALSE(backend_->CaptureScreen({1024, 0, 1030, 5}, edge.data()));
+  EXPECT_FALSE(ReadScreen({1024, 0, 1030, 5}, edge.data()));
   EXPECT_EQ(backend_->ScreenSize(), (Size{1024, 768}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(X11Backend, ShownWindowsTakeTheFocusAndHandItBackToTheirOwner) {
   EXPECT_EQ(probe_->Focus(), quote);
 
   const WindowId dialog =
-      Shown({.kind = WindowKind::Dialog, .bounds = {60, 0, 90, 30}, .transient_for = quote});
+      Shown({.kind = WindowKind::Dialog, .bounds = {60, 0, 90, 30}, .owner = quote});
   EXPECT_EQ(probe_->Focus(), dialog);
   backend_->ShowWindow(dialog, false);
   EXPECT_TRUE(AwaitEvent(EventType::FocusGained, quote));
@@ -146,6 +146,12 @@ TEST_F(X11Backend, ABorderlessWindowAsksForNoDecorationAndToStayAbove) {
             (std::vector<std::uint32_t>{2, 2, a, b, c, d,  //
                                         4, 4, a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d}));
   EXPECT_TRUE(Has(probe_->Words(w, "WM_PROTOCOLS"), probe_->Intern("WM_DELETE_WINDOW")));
+  // A normal window, which managers give the keyboard (F1, Ctrl+NumPad*).
+  EXPECT_TRUE(probe_->Words(w, "_NET_WM_WINDOW_TYPE").empty());
+  XWMHints* wm_hints = XGetWMHints(probe_->display(), w);
+  ASSERT_TRUE(wm_hints);
+  EXPECT_TRUE((wm_hints->flags & InputHint) && wm_hints->input);
+  XFree(wm_hints);
 
   XSizeHints hints{};
   long supplied = 0;
@@ -157,7 +163,7 @@ TEST_F(X11Backend, ABorderlessWindowAsksForNoDecorationAndToStayAbove) {
 TEST_F(X11Backend, ADialogHasAFixedSizeACloseButtonAndAnOwner) {
   const WindowId owner = backend_->CreateWindow({.bounds = {0, 0, 50, 40}});
   const WindowId dialog = backend_->CreateWindow(
-      {.kind = WindowKind::Dialog, .bounds = {100, 100, 380, 300}, .transient_for = owner});
+      {.kind = WindowKind::Dialog, .bounds = {100, 100, 380, 300}, .owner = owner});
   Sync();
 
   // Functions: move and close; decorations: border and title, no menu or buttons besides.
@@ -180,6 +186,15 @@ TEST_F(X11Backend, ADialogHasAFixedSizeACloseButtonAndAnOwner) {
   backend_->ShowWindow(dialog, true);
   probe_->SendDeleteRequest(dialog);
   EXPECT_TRUE(AwaitEvent(EventType::CloseRequest, dialog));
+}
+
+// A hint is a tooltip, without a shadow of a compositor's: it draws its own.
+TEST_F(X11Backend, APopupIsATooltipWithoutACompositorsShadow) {
+  const WindowId popup = backend_->CreateWindow({.kind = WindowKind::Popup, .bounds = {5, 5, 60, 40}});
+  Sync();
+  EXPECT_EQ(probe_->Words(popup, "_NET_WM_WINDOW_TYPE"),
+            (std::vector<std::uint32_t>{std::uint32_t(probe_->Intern("_NET_WM_WINDOW_TYPE_TOOLTIP"))}));
+  EXPECT_EQ(probe_->Words(popup, "_COMPTON_SHADOW"), (std::vector<std::uint32_t>{0}));
 }
 
 TEST_F(X11Backend, TitlesAreUtf8AndLatin1WhereTheyFit) {
@@ -225,7 +240,7 @@ TEST_F(X11Backend, AWindowPresentedWhileHiddenShowsThatPictureFromItsMapping) {
   const WindowId w = backend_->CreateWindow({.bounds = bounds});
   const auto screen = [&] {
     std::vector<std::uint32_t> seen(PixelCount(size));
-    EXPECT_TRUE(backend_->CaptureScreen(bounds, seen.data()));
+    EXPECT_TRUE(ReadScreen(bounds, seen.data()));
     return seen;
   };
   const auto paint_asked = [&](std::chrono::milliseconds within) {
@@ -309,14 +324,12 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysWithModifiersAndText) {
   }
 }
 
-TEST_F(X11Backend, ThePointerArrivesInClientAndScreenCoordinates) {
+TEST_F(X11Backend, ThePointerArrivesInClientCoordinates) {
   const WindowId w = Shown({.bounds = {300, 200, 400, 260}});
   probe_->WarpPointer({345, 217});
   const auto move = AwaitEvent(EventType::MouseMove, w);
   ASSERT_TRUE(move);
   EXPECT_EQ(move->pos, (Point{45, 17}));
-  EXPECT_EQ(move->screen, (Point{345, 217}));
-  EXPECT_EQ(backend_->CursorPos(), (Point{345, 217}));
 
   // The wheel (buttons 4 and 5) is not a button of the program's.
   probe_->SendButton(w, 4, true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/x11/x11_backend.h"
 #include "tests/platform/backend/x11/x_probe.h"
 #include "tests/platform/backend/x11/x_server.h"
 
@@ -37,20 +38,33 @@ inline std::vector<std::uint32_t> Pattern(backend::Size size, std::uint32_t seed
   return pixels;
 }
 
-template <bool kWindowManager>
+// picom as users run it, with its shadows on: it draws them round what a
+// window shows of itself.
+inline std::vector<std::string> PicomWithShadows() {
+  return {"picom", "--config", "/dev/null", "--backend", "xrender", "--shadow",
+          "--no-fading-openclose"};
+}
+
+template <bool kWindowManager, bool kCompositor = false>
 class OnXServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (XServer::Installed()) server_ = XServer::Start({.window_manager = kWindowManager}, start_error_);
+    if (!XServer::Installed() || (kCompositor && !OnPath("picom"))) return;
+    server_ = XServer::Start(
+        {.window_manager = kWindowManager,
+         .compositor = kCompositor ? PicomWithShadows() : std::vector<std::string>{}},
+        start_error_);
   }
   static void TearDownTestSuite() { server_.reset(); }
 
   void SetUp() override {
     if (!XServer::Installed()) GTEST_SKIP() << "Xvfb is not on PATH";
+    if (kCompositor && !OnPath("picom")) GTEST_SKIP() << "picom is not on PATH";
     ASSERT_TRUE(server_) << start_error_;
-    rtl::Result<std::unique_ptr<backend::Backend>> opened = backend::CreateX11Backend();
+    rtl::Result<backend::x11::ReadableBackend> opened = backend::x11::OpenReadableX11Backend();
     ASSERT_TRUE(opened) << opened.error().text;
-    backend_ = std::move(*opened);
+    backend_ = std::move(opened->backend);
+    screen_ = opened->screen;
     probe_ = std::make_unique<XProbe>();
     ASSERT_TRUE(probe_->display());
   }
@@ -101,10 +115,12 @@ class OnXServer : public testing::Test {
     return w;
   }
 
-  // Presents `pixels`, size.width a row, as the client of `w`, again
-  // whenever the window asks to be painted, as the program does.
-  void Draw(backend::WindowId w, backend::Size size, std::vector<std::uint32_t> pixels) {
-    pictures_[w] = {size, std::move(pixels)};
+  // Presents `pixels`, size.width a row (with opacity in the top byte where
+  // `alpha`), as the client of `w`, again whenever the window asks to be
+  // painted, as the program does.
+  void Draw(backend::WindowId w, backend::Size size, std::vector<std::uint32_t> pixels,
+            bool alpha = false) {
+    pictures_[w] = {size, std::move(pixels), alpha};
     Present(w);
   }
   void Fill(backend::WindowId w, backend::Size size, std::uint32_t colour) {
@@ -114,25 +130,36 @@ class OnXServer : public testing::Test {
     if (e.type == backend::EventType::Paint && pictures_.count(e.window)) Present(e.window);
   }
   void Present(backend::WindowId w) {
-    const auto& [size, pixels] = pictures_.at(w);
-    backend_->Present(w, {pixels.data(), size.width, size.height, size.width});
+    const Picture& picture = pictures_.at(w);
+    backend_->Present(w, {picture.pixels.data(), picture.size.width, picture.size.height,
+                          picture.size.width, picture.alpha});
   }
 
   // A round trip on the backend's connection: once it returns, the server
   // has carried out everything the backend asked before.
-  void Sync() { backend_->CursorPos(); }
+  void Sync() { screen_->Sync(); }
 
+  // What the screen shows, read past the backend's seam.
+  rtl::Result<> ReadScreen(backend::Rect area, std::uint32_t* out) {
+    return screen_->ReadScreen(area, out);
+  }
   std::uint32_t ScreenPixel(backend::Point at) {
     std::uint32_t pixel = 0xDEADBEEF;
-    EXPECT_TRUE(backend_->CaptureScreen(backend::RectAt(at, {1, 1}), &pixel));
+    EXPECT_TRUE(ReadScreen(backend::RectAt(at, {1, 1}), &pixel));
     return pixel;
   }
 
   static inline std::unique_ptr<XServer> server_;
   static inline std::string start_error_;
   std::unique_ptr<backend::Backend> backend_;
+  backend::x11::ScreenReader* screen_ = nullptr;  // the backend's
   std::unique_ptr<XProbe> probe_;
-  std::map<backend::WindowId, std::pair<backend::Size, std::vector<std::uint32_t>>> pictures_;
+  struct Picture {
+    backend::Size size;
+    std::vector<std::uint32_t> pixels;
+    bool alpha = false;
+  };
+  std::map<backend::WindowId, Picture> pictures_;
 };
 
 }  // namespace x11_test

@@ -96,6 +96,20 @@ bool AwaitWindowManager(ChildProcess& wm) {
   return false;
 }
 
+// A compositing manager owns _NET_WM_CM_S0 once it composes.
+bool AwaitCompositor(ChildProcess& compositor) {
+  std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr),
+                                                             &XCloseDisplay);
+  if (!display) return false;
+  const Atom selection = XInternAtom(display.get(), "_NET_WM_CM_S0", False);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline && compositor.Running()) {
+    if (XGetSelectionOwner(display.get(), selection) != None) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 }  // namespace
 
 bool XServer::AwaitWindowsReleased() const {
@@ -127,14 +141,23 @@ std::unique_ptr<XServer> XServer::Start(const Options& options, std::string& err
   }
   std::unique_ptr<XServer> server(new XServer(std::move(*xvfb), ":" + number));
   ::setenv("DISPLAY", server->display_.c_str(), 1);
-  if (!options.window_manager) return server;
-
-  auto openbox = ChildProcess::Start({"openbox", "--sm-disable"}, error);
-  if (!openbox) return nullptr;
-  server->window_manager_.emplace(std::move(*openbox));
-  if (!AwaitWindowManager(*server->window_manager_)) {
-    error = "openbox did not take over " + server->display_;
-    return nullptr;
+  if (options.window_manager) {
+    auto openbox = ChildProcess::Start({"openbox", "--sm-disable"}, error);
+    if (!openbox) return nullptr;
+    server->window_manager_.emplace(std::move(*openbox));
+    if (!AwaitWindowManager(*server->window_manager_)) {
+      error = "openbox did not take over " + server->display_;
+      return nullptr;
+    }
+  }
+  if (!options.compositor.empty()) {
+    auto compositor = ChildProcess::Start(options.compositor, error);
+    if (!compositor) return nullptr;
+    server->compositor_.emplace(std::move(*compositor));
+    if (!AwaitCompositor(*server->compositor_)) {
+      error = options.compositor[0] + " did not compose " + server->display_;
+      return nullptr;
+    }
   }
   return server;
 }

@@ -25,6 +25,49 @@ TEST(Form, ScreenCentreIsThePrimaryMonitorsMiddle) {
   EXPECT_EQ(screen.Bounds(form->Handle()), (backend::Rect{1331, 302, 1741, 466}));
 }
 
+// Another form centred stands over the main form, wherever that is.
+TEST(Form, ACentredDialogStandsOverItsOwner) {
+  backend::HeadlessBackend screen({2048, 768}, {1024, 0, 2048, 768});
+  TApplication application(screen);
+  TForm* main = nullptr;
+  TForm* dialog = nullptr;
+  application.CreateForm(main);
+  application.CreateForm(dialog);
+  main->SetBounds(100, 50, 400, 200);
+  main->Show();
+  dialog->SetBounds(0, 0, 100, 40);
+  dialog->Position = TPosition::poScreenCenter;
+  dialog->Show();
+  EXPECT_EQ(screen.Bounds(dialog->Handle()), (backend::Rect{250, 130, 350, 170}));
+  EXPECT_EQ(dialog->Left(), 250);
+  EXPECT_EQ(dialog->Top(), 130);
+}
+
+// The pointer's place comes with the events, in its window's coordinates:
+// a form the window manager moved still has its hint beside the pointer.
+TEST(Form, AHintStandsBesideThePointerInAFormTheManagerMoved) {
+  backend::HeadlessBackend screen;
+  TApplication application(screen);
+  TForm* form = nullptr;
+  application.CreateForm(form);
+  form->SetBounds(0, 0, 200, 100);
+  form->Hint = "about the form";
+  form->ShowHint = true;
+  form->Show();
+  screen.MoveByManager(form->Handle(), {300, 200});
+  application.ProcessMessages();
+  EXPECT_EQ(form->Left(), 300);
+  EXPECT_EQ(form->Top(), 200);
+
+  screen.MoveMouse({350, 240});
+  const auto later = screen.Now() + std::chrono::milliseconds(application.HintPause + 50);
+  application.HandleMessagesUntil([&] { return screen.Now() >= later; });
+  ASSERT_TRUE(application.HintWindow()->Showing());
+  const backend::Rect hint = screen.Bounds(application.HintWindow()->Handle());
+  EXPECT_EQ(hint.left, 350);
+  EXPECT_EQ(hint.top, 240 + 20);  // below the cursor's arrow
+}
+
 // A control freed while it has the focus, the mouse's capture and a hint on
 // its way leaves nothing behind that points at it: the focus is nobody's,
 // the release goes nowhere, and no hint comes (the sanitizers would see a

@@ -81,6 +81,42 @@ TEST(RasterOps, PatBltWithTheHalftoneBrushBlackensAlternatePixels) {
   EXPECT_EQ(pixels.At(1, 0), 0x3366CCu);
 }
 
+// What lies beneath a popup (kBeneath) stays marked through an operation
+// that leaves its colour as it was, the balloon's shadow among them, and is
+// painted over by any other.
+TEST(RasterOps, WhatLiesBeneathSurvivesOnlyWhereItsColourIsKept) {
+  constexpr std::uint32_t kPainted = 0x336699, kWhite = 0xFFFFFF;
+  const struct Case {
+    const char* name;
+    DWORD rop;
+    std::uint32_t source, dest, expected;
+  } cases[] = {
+      {"AND with white keeps it", SRCAND, kWhite, kBeneath, kBeneath},
+      {"AND with black paints black", SRCAND, 0, kBeneath, 0},
+      {"OR with black keeps it", SRCPAINT, 0, kBeneath, kBeneath},
+      {"OR with white paints white", SRCPAINT, kWhite, kBeneath, kWhite},
+      {"AND with itself keeps it", SRCAND, kBeneath, kBeneath, kBeneath},
+      {"XOR with itself clears it", SRCINVERT, kBeneath, kBeneath, 0},
+      {"a copy carries it", SRCCOPY, kBeneath, kPainted, kBeneath},
+      {"a copy of paint replaces it", SRCCOPY, kPainted, kBeneath, kPainted},
+      {"a painted pixel of its colour is no hole", SRCCOPY, kBeneath & kRgb, kPainted,
+       kBeneath & kRgb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelBuffer source_pixels(1, 1, c.source), pixels(1, 1, c.dest);
+    TCanvas source(source_pixels), dest(pixels);
+    ASSERT_TRUE(BitBlt(dest.Handle(), 0, 0, 1, 1, source.Handle(), 0, 0, c.rop));
+    EXPECT_EQ(pixels.At(0, 0), c.expected);
+  }
+  const std::uint32_t mixed[3] = {kBeneath, kPainted, 0};
+  std::uint32_t shown[3] = {};
+  ToOpacity(mixed, shown);
+  EXPECT_EQ(shown[0], 0u);  // a hole
+  EXPECT_EQ(shown[1], 0xFF000000 | kPainted);
+  EXPECT_EQ(shown[2], 0xFF000000u);  // opaque black
+}
+
 // Pixels as letters: the source holds 'a'... row by row, the destination '.'.
 std::vector<std::string> Letters(const PixelBuffer& pixels) {
   std::vector<std::string> rows(std::size_t(pixels.Height()));
