@@ -1,9 +1,9 @@
 // Start-up as a Wayland compositor sees it: starts PROGRAM and prints, on
-// one line, the milliseconds until the compositor's output first changed
-// (the program's first frame presented, whether it came natively or through
-// XWayland), the CPU milliseconds the program used over its life (user and
-// system), and that life in milliseconds. The output must be still before
-// the start: nothing else drawing.
+// one line, the milliseconds until the compositor's output first shows the
+// quote window (a pixel of its red frame), whether it came natively or
+// through XWayland, the CPU milliseconds the program used over its life
+// (user and system), and that life in milliseconds. Nothing else on the
+// output may be pure red.
 //   first_frame PROGRAM [ARGUMENT...]
 #include <spawn.h>
 #include <sys/mman.h>
@@ -28,6 +28,8 @@ struct State {
   wl_output* output = nullptr;
   zwlr_screencopy_manager_v1* screencopy = nullptr;
   wl_buffer* buffer = nullptr;
+  const std::uint32_t* pixels = nullptr;  // the buffer's, as the last copy left them
+  std::size_t pixel_count = 0;
   bool with_damage = false;
   bool ready = false, failed = false;
 };
@@ -47,11 +49,16 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
 void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
-wl_buffer* MakeBuffer(wl_shm* shm, std::uint32_t format, std::uint32_t width,
+wl_buffer* MakeBuffer(State& s, std::uint32_t format, std::uint32_t width,
                       std::uint32_t height, std::uint32_t stride) {
   const std::size_t size = std::size_t{stride} * height;
   const int fd = memfd_create("screen", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) return nullptr;
+  void* memory = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  s.pixels = static_cast<const std::uint32_t*>(memory);
+  s.pixel_count = size / 4;
+  wl_shm* shm = s.shm;
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
   wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width),
                                                 static_cast<std::int32_t>(height),
@@ -64,7 +71,7 @@ wl_buffer* MakeBuffer(wl_shm* shm, std::uint32_t format, std::uint32_t width,
 void OnBuffer(void* data, zwlr_screencopy_frame_v1* frame, std::uint32_t format,
               std::uint32_t width, std::uint32_t height, std::uint32_t stride) {
   auto& s = *static_cast<State*>(data);
-  if (!s.buffer) s.buffer = MakeBuffer(s.shm, format, width, height, stride);
+  if (!s.buffer) s.buffer = MakeBuffer(s, format, width, height, stride);
   if (!s.buffer) {
     s.failed = true;
     return;
@@ -92,6 +99,16 @@ zwlr_screencopy_frame_v1* Capture(State& s, bool with_damage) {
       zwlr_screencopy_manager_v1_capture_output(s.screencopy, 0, s.output);
   zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &s);
   return frame;
+}
+
+// The quote window's frame is pure red; the output's 32-bit pixels are
+// (A|X)RGB or (A|X)BGR, which agree on it but for the byte order.
+bool ShowsRed(const State& s) {
+  for (std::size_t i = 0; i < s.pixel_count; ++i) {
+    const std::uint32_t rgb = s.pixels[i] & 0xFFFFFF;
+    if (rgb == 0xFF0000 || rgb == 0x0000FF) return true;
+  }
+  return false;
 }
 
 double Milliseconds(const timeval& t) {
@@ -122,6 +139,10 @@ int main(int argc, char** argv) {
   zwlr_screencopy_frame_v1* frame = Capture(s, false);
   while (!s.ready && !s.failed && wl_display_dispatch(display) >= 0) {}
   zwlr_screencopy_frame_v1_destroy(frame);
+  if (ShowsRed(s)) {
+    std::fprintf(stderr, "first_frame: the output shows red before the start\n");
+    return 1;
+  }
   frame = Capture(s, true);
   wl_display_roundtrip(display);  // the buffer offered, the copy asked for
   if (s.failed) {
@@ -134,7 +155,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_frame: cannot start %s\n", argv[1]);
     return 1;
   }
-  while (!s.ready && !s.failed && wl_display_dispatch(display) >= 0) {}
+  // Each change of the output, until one shows the window.
+  while (wl_display_dispatch(display) >= 0 && !s.failed) {
+    if (!s.ready) continue;
+    if (ShowsRed(s)) break;
+    zwlr_screencopy_frame_v1_destroy(frame);
+    frame = Capture(s, true);
+  }
   const double frame_ms =
       std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   int status = 0;
