@@ -63,8 +63,9 @@ class WaylandBackend final : public Backend {
  public:
   WaylandBackend(DisplayPtr display, std::unique_ptr<Globals> globals, int scale)
       : display_(std::move(display)), globals_(std::move(globals)), scale_(scale) {
+    // Its capabilities come with the first events read: no round trip
+    // before the first frame.
     BindSeat(*globals_, kSeatListener, this);
-    wl_display_roundtrip(display_.get());  // the seat's capabilities
   }
 
   ~WaylandBackend() override {
