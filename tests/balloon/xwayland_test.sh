@@ -102,7 +102,7 @@ point_at "$px" "$py"
 box=
 wait_until "$patience" balloon_steady_in $((px - 10)) 0 $((1024 - px + 10)) "$py" || box=
 read -r left top right bottom <<<"${box:-0 0 0 0}"
-[ -z "${TOLVEN_KEEP:-}" ] || cp "$work/before.png" "$work/screen.png" "$TOLVEN_KEEP"/ 2>/dev/null || true
+[ -z "${TOLVEN_KEEP:-}" ] || cp "$work/before.png" "$work/screen.png" "$work/compositor.log" "$TOLVEN_KEEP"/ 2>/dev/null || true
 check "$compositor: resting on the quote window shows an aqua balloon ($box)" test -n "$box"
 check "$compositor: above and to the right of the pointer" \
   test "$left" -ge "$px" -a "$bottom" -le "$py" -a "$left" -lt $((px + 20))
