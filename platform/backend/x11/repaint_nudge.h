@@ -6,7 +6,7 @@
 // shows. Drawing anything into another shown window of the client does.
 #include <X11/Xlib.h>
 
-#include "platform/backend/geometry.h"
+#include "platform/backend/backend.h"
 
 namespace backend::x11 {
 
