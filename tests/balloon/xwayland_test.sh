@@ -10,7 +10,8 @@
 # insists, in namespaces of their own, so that the X display of their
 # XWayland (:0 or :1) and their sockets stay private. Exits 77 (skipped)
 # when that cannot be had.
-# Set TOLVEN_KEEP to a folder to keep the screenshots there.
+# Set TOLVEN_KEEP to a folder to keep the screenshots and the compositor's
+# log there (outside /tmp, which is private here, and writable by nobody).
 set -euo pipefail
 compositor=$1 program=$2 help_pages=$3 sample=$4
 user=nobody

@@ -302,9 +302,6 @@ class X11Backend final : public Backend, public ScreenReader {
     XSetInputFocus(display_.get(), w.xid, RevertToParent, CurrentTime);
   }
 
-  // The server refuses the focus to a window that is not viewable yet, and
-  // under a window manager the client can be mapped before its frame is; so
-  // the focus is given at the mapping or, failing that, the first expose.
   // A composited popup just mapped: a drawing into its owner, or else into
   // another of the program's shown windows, has the compositor repaint.
   void NudgeRepaintFor(const XWindow& popup) {
@@ -320,6 +317,9 @@ class X11Backend final : public Backend, public ScreenReader {
     XFlush(display_.get());
   }
 
+  // The server refuses the focus to a window that is not viewable yet, and
+  // under a window manager the client can be mapped before its frame is; so
+  // the focus is given at the mapping or, failing that, the first expose.
   void FocusOnceViewable(XWindow& w) {
     if (!w.focus_when_mapped) return;
     XWindowAttributes attributes;
