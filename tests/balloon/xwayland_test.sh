@@ -8,7 +8,8 @@
 # sway runs headless (screenshots with grim), weston nested on a private
 # Xvfb (screenshots there), both in private namespaces
 # (support/compositor_session.sh). Exits 77 (skipped) when that cannot be had.
-# Set TOLVEN_KEEP to a folder to keep the screenshots there.
+# Set TOLVEN_KEEP to a folder to keep the screenshots and the compositor's
+# log there (outside /tmp, which is private here, and writable by nobody).
 set -euo pipefail
 compositor=$1 program=$2 help_pages=$3 sample=$4
 needs=(Xwayland)
@@ -58,7 +59,7 @@ point_at "$px" "$py"
 box=
 wait_until "$patience" balloon_steady_in $((px - 10)) 0 $((1024 - px + 10)) "$py" || box=
 read -r left top right bottom <<<"${box:-0 0 0 0}"
-[ -z "${TOLVEN_KEEP:-}" ] || cp "$work/before.png" "$work/screen.png" "$TOLVEN_KEEP"/ 2>/dev/null || true
+[ -z "${TOLVEN_KEEP:-}" ] || cp "$work/before.png" "$work/screen.png" "$work/compositor.log" "$TOLVEN_KEEP"/ 2>/dev/null || true
 check "$compositor: resting on the quote window shows an aqua balloon ($box)" test -n "$box"
 check "$compositor: above and to the right of the pointer" \
   test "$left" -ge "$px" -a "$bottom" -le "$py" -a "$left" -lt $((px + 20))

@@ -31,6 +31,7 @@
 #include "platform/backend/x11/monitors.h"
 #include "platform/backend/x11/pixels.h"
 #include "platform/backend/x11/popup_shape.h"
+#include "platform/backend/x11/repaint_nudge.h"
 #include "platform/backend/x11/stacking.h"
 #include "platform/backend/x11/text_input.h"
 #include "platform/backend/x11/window_setup.h"
@@ -301,6 +302,21 @@ class X11Backend final : public Backend, public ScreenReader {
     XSetInputFocus(display_.get(), w.xid, RevertToParent, CurrentTime);
   }
 
+  // A composited popup just mapped: a drawing into its owner, or else into
+  // another of the program's shown windows, has the compositor repaint.
+  void NudgeRepaintFor(const XWindow& popup) {
+    const XWindow* other = Find(popup.owner);
+    if (!other || !other->mapped || other->kind == WindowKind::Popup) {
+      const auto it = std::find_if(windows_.begin(), windows_.end(), [](const auto& entry) {
+        return entry.second.mapped && entry.second.kind != WindowKind::Popup;
+      });
+      other = it == windows_.end() ? nullptr : &it->second;
+    }
+    if (!other) return;
+    NudgeRepaint(display_.get(), other->xid, other->area, popup.area);
+    XFlush(display_.get());
+  }
+
   // The server refuses the focus to a window that is not viewable yet, and
   // under a window manager the client can be mapped before its frame is; so
   // the focus is given at the mapping or, failing that, the first expose.
@@ -463,6 +479,7 @@ class X11Backend final : public Backend, public ScreenReader {
       case MapNotify:
         w->mapped = true;
         FocusOnceViewable(*w);
+        if (w->has_alpha) NudgeRepaintFor(*w);
         return std::nullopt;
       case UnmapNotify:
         w->mapped = false;
