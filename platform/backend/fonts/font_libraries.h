@@ -25,8 +25,9 @@ namespace backend::fonts {
   X(FcCharSetAddChar) X(FcCharSetHasChar)
 #define TOLVEN_FREETYPE_FUNCTIONS(X)                                                          \
   X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_New_Size)      \
-  X(FT_Activate_Size) X(FT_Set_Pixel_Sizes) X(FT_Select_Size) X(FT_Get_Char_Index)           \
-  X(FT_Load_Glyph) X(FT_Render_Glyph) X(FT_GlyphSlot_Embolden) X(FT_Get_Sfnt_Table)
+  X(FT_Activate_Size) X(FT_Set_Pixel_Sizes) X(FT_Set_Char_Size) X(FT_Select_Size)           \
+  X(FT_Get_Char_Index) X(FT_Load_Glyph) X(FT_Render_Glyph) X(FT_GlyphSlot_Embolden)          \
+  X(FT_Get_Sfnt_Table)
 
 struct FontLibraries {
 #define TOLVEN_FONT_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
