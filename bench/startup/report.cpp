@@ -100,9 +100,10 @@ void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {
               Ratio(Median(Startups(tolven_most)), Median(Startups(tolven))), true, 1.1);
 }
 
-void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
-  PrintTarget("start-up tolven(scale 2) / tolven(25)",
-              Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
+void PrintScaleTarget(const char* scale, const Summary& tolven, const Summary& tolven_scaled) {
+  const std::string what = std::string("start-up tolven(scale ") + scale + ") / tolven(25)";
+  PrintTarget(what.c_str(), Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))),
+              true, 1.3);
 }
 
 void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
