@@ -46,7 +46,8 @@ std::set<std::pair<int, int>> Differences(const Picture& plain, const Picture& d
   for (int y = 0; y < dense.bounds.Height(); ++y)
     for (int x = 0; x < dense.bounds.Width(); ++x) {
       const int logical_x = dense.scale.ToLogical(x), logical_y = dense.scale.ToLogical(y);
-      if (dense.At(x, y) != plain.At(logical_x, logical_y)) differing.insert({logical_x, logical_y});
+      if (dense.At(x, y) != plain.At(logical_x, logical_y))
+        differing.insert({logical_x, logical_y});
     }
   return differing;
 }

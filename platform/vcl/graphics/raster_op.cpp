@@ -84,7 +84,8 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   // a device pixel, is taken by nearest neighbour from the block of its
   // logical pixel in the source.
   const backend::ScaleFactor scale = pixels.Scale();
-  const int repeats = backend::ScaleFactor::kSteps / std::gcd(8 * scale.Steps(), backend::ScaleFactor::kSteps);
+  constexpr int kSteps = backend::ScaleFactor::kSteps;
+  const int repeats = kSteps / std::gcd(8 * scale.Steps(), kSteps);
   const int period = scale.ToDevice(8 * repeats);
   // Where the period is a power of two (scales 1, 2, 4...) a mask finds the
   // pattern's column; otherwise a counter does.
