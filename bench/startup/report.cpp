@@ -58,11 +58,11 @@ void PrintTarget(const char* what, Figure ratio, bool at_most, double goal) {
 }  // namespace
 
 void PrintTable(const std::vector<Summary>& summaries) {
-  std::printf("%-28s %5s %6s %10s %8s %14s %13s\n", "program", "runs", "failed", "median ms",
+  std::printf("%-30s %5s %6s %10s %8s %14s %13s\n", "program", "runs", "failed", "median ms",
               "p90 ms", "peak RSS MiB", "(max of runs)");
   for (const Summary& s : summaries) {
     const std::vector<double> rss = PeakRss(s);
-    std::printf("%-28s %5zu %6d %10s %8s %14s %13s\n", s.name.c_str(), s.samples.size(), s.failed,
+    std::printf("%-30s %5zu %6d %10s %8s %14s %13s\n", s.name.c_str(), s.samples.size(), s.failed,
                 Show(Median(Startups(s)), 2).c_str(), Show(Percentile(Startups(s), 0.9), 2).c_str(),
                 Show(Median(rss), 2).c_str(), Show(Percentile(rss, 1.0), 2).c_str());
   }
