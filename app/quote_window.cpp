@@ -56,35 +56,48 @@ void TForm1::BindComponents() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  // Copies started at once show consecutive quotations.
-  const win::profile::WriteLock one_start_at_a_time = IniEditor1->Lock();
-  Application->HintColor = clAqua;
-  std::int16_t quote_number = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteNumber, df::kDefaultQuoteNumber));
-  FaceCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFaceCycling, df::kDefaultCycling));
-  ColorCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kColorCycling, df::kDefaultCycling));
-  const std::int32_t display_time = IniEditor1->ReadInt(df::kConfig, df::kDisplayTime, df::kDefaultDisplayTime);
-  Timer1->SetInterval(std::uint16_t(std::uint32_t(display_time) * 1000u));
-  const std::int16_t quote_count = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteCount, df::kDefaultQuoteCount));
+  int returns = 0;
+  {
+    // Copies started at once show consecutive quotations.
+    const win::profile::WriteLock one_start_at_a_time = IniEditor1->Lock();
+    Application->HintColor = clAqua;
+    std::int16_t quote_number = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteNumber, df::kDefaultQuoteNumber));
+    FaceCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFaceCycling, df::kDefaultCycling));
+    ColorCycling = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kColorCycling, df::kDefaultCycling));
+    const std::int32_t display_time = IniEditor1->ReadInt(df::kConfig, df::kDisplayTime, df::kDefaultDisplayTime);
+    Timer1->SetInterval(std::uint16_t(std::uint32_t(display_time) * 1000u));
+    const std::int16_t quote_count = std::int16_t(IniEditor1->ReadInt(df::kConfig, df::kQuoteCount, df::kDefaultQuoteCount));
 
-  FrameColorIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFrameColor, df::kDefaultFrameColor));
-  if (ColorCycling == 1) ++FrameColorIndex;
-  if (FrameColorIndex < 1 || FrameColorIndex > df::kFrameColors.size()) FrameColorIndex = 1;
-  Shape1->Pen->Color = df::kFrameColors[FrameColorIndex - 1];
+    FrameColorIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFrameColor, df::kDefaultFrameColor));
+    if (ColorCycling == 1) ++FrameColorIndex;
+    if (FrameColorIndex < 1 || FrameColorIndex > df::kFrameColors.size()) FrameColorIndex = 1;
+    Shape1->Pen->Color = df::kFrameColors[FrameColorIndex - 1];
 
-  FaceIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFace, df::kDefaultFace));
-  if (FaceCycling == 1) ++FaceIndex;
-  if (FaceIndex < 1 || FaceIndex > df::kFaceCount) FaceIndex = 1;
-  face->Picture().Assign(Images[FaceIndex - 1]->Picture());
+    FaceIndex = std::uint8_t(IniEditor1->ReadInt(df::kConfig, df::kFace, df::kDefaultFace));
+    if (FaceCycling == 1) ++FaceIndex;
+    if (FaceIndex < 1 || FaceIndex > df::kFaceCount) FaceIndex = 1;
+    face->Picture().Assign(Images[FaceIndex - 1]->Picture());
 
-  Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number),
-                                        rtl::Translated(df::kMissingQuote)));
-  const int returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
+    Quote->SetCaption(IniEditor1->ReadStr(df::kData, std::to_string(quote_number),
+                                          rtl::Translated(df::kMissingQuote)));
+    returns = LeadingCarriageReturns(rtl::CharacterCount(Quote->Caption()));
+    Quote->SetVisible(true);
+
+    ++quote_number;
+    if (quote_number > quote_count) quote_number = 1;
+    IniEditor1->WriteInt(df::kConfig, df::kQuoteNumber, quote_number);
+  }
+  // The count suits Latin widths: Chinese or Japanese characters, twice as
+  // wide, would run past the balloon's bottom, so the text starts higher
+  // (at the top at most) where it would not fit below all the returns.
+  // Measured once the data file is done with: laying text out sets up the
+  // fonts, which may end the start.
+  if (returns > 0) {
+    const int text_height = Quote->TextHeight(Quote->Caption());
+    const int return_height = Quote->TextHeight("\r");
+    while (returns > 0 && returns * return_height + text_height > Quote->Height()) --returns;
+  }
   if (returns > 0) Quote->SetCaption(std::string(std::size_t(returns), '\r') + Quote->Caption());
-  Quote->SetVisible(true);
-
-  ++quote_number;
-  if (quote_number > quote_count) quote_number = 1;
-  IniEditor1->WriteInt(df::kConfig, df::kQuoteNumber, quote_number);
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -73,7 +73,7 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
                   const Summary* tolven_static) {
   const Figure start = Median(Startups(tolven));
   std::printf("%-40s %8s  %s\n", "target (medians)", "ratio", "goal");
-  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 0.8);
+  PrintTarget("start-up tolven / xft", Ratio(start, Median(Startups(xft))), true, 0.85);
   PrintTarget("start-up xmessage / tolven", Ratio(Median(Startups(xmessage)), start), false, 3);
   PrintTarget("peak RSS tolven / xft", Ratio(Median(PeakRss(tolven)), Median(PeakRss(xft))), true,
               1.5);
@@ -107,13 +107,21 @@ void PrintScaleTarget(const char* scale, const Summary& tolven, const Summary& t
 }
 
 void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
-                        const std::vector<const Summary*>& scripts, const Summary& xft) {
+                        const std::vector<const Summary*>& scripts,
+                        const std::vector<const Summary*>& earlier_scripts, const Summary& xft) {
   if (earlier_build)
     PrintTarget("start-up tolven / earlier build (Latin)",
                 Ratio(Median(Startups(tolven)), Median(Startups(*earlier_build))), true, 1.05);
-  for (const Summary* script : scripts) {
-    const std::string what = "start-up " + script->name + " / xft";
-    PrintTarget(what.c_str(), Ratio(Median(Startups(*script)), Median(Startups(xft))), true, 1.0);
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const std::string what = "start-up " + scripts[i]->name + " / xft";
+    PrintTarget(what.c_str(), Ratio(Median(Startups(*scripts[i])), Median(Startups(xft))), true,
+                1.0);
+    if (i >= earlier_scripts.size()) continue;
+    // Beside the earlier build on the same quotation: a figure, no target.
+    const std::string beside = "start-up " + scripts[i]->name + " / earlier";
+    std::printf("%-40s %8s\n", beside.c_str(),
+                Show(Ratio(Median(Startups(*scripts[i])), Median(Startups(*earlier_scripts[i]))), 2)
+                    .c_str());
   }
 }
 

@@ -30,8 +30,11 @@ void PrintAccessibilityTargets(const Summary& nobody, const Summary* earlier,
                                const Summary& listening);
 
 // Quotations in other scripts against the Xft baseline, and the Latin one
-// against an earlier build of the program (when one was given).
+// against an earlier build of the program (when one was given), with the
+// figures of each script against the earlier build's (`earlier_scripts`,
+// in the same order, or none).
 void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,
-                        const std::vector<const Summary*>& scripts, const Summary& xft);
+                        const std::vector<const Summary*>& scripts,
+                        const std::vector<const Summary*>& earlier_scripts, const Summary& xft);
 
 }  // namespace startup

@@ -175,22 +175,44 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_bench: no static build at %s; its row is left out\n",
                  options->static_program.c_str());
   // Quotations that need fallback fonts: Chinese (a CJK face), Arabic
-  // (shaping and right-to-left), emoji (a colour face).
+  // (shaping and right-to-left), Thai (shaping, and two lines, so the word
+  // dictionary), emoji (a colour face).
+  struct Quotation {
+    const char* script;
+    std::string file;
+  };
+  const Quotation quotations[] = {
+      {"Chinese", data.WithQuotation("chinese",
+                                     "\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6"
+                                     "\u8BF4\u4E4E\uFF1F \u2014 \u5B54\u5B50")},
+      {"Arabic", data.WithQuotation("arabic",
+                                    "\u0627\u0637\u0644\u0628\u0648\u0627 "
+                                    "\u0627\u0644\u0639\u0644\u0645 \u0645\u0646 "
+                                    "\u0627\u0644\u0645\u0647\u062F \u0625\u0644\u0649 "
+                                    "\u0627\u0644\u0644\u062D\u062F")},
+      {"Thai", data.WithQuotation("thai",
+                                  "\u0E04\u0E27\u0E32\u0E21\u0E23\u0E39\u0E49"
+                                  "\u0E04\u0E37\u0E2D\u0E1E\u0E25\u0E31\u0E07"
+                                  "\u0E41\u0E25\u0E30\u0E01\u0E32\u0E23\u0E28"
+                                  "\u0E36\u0E01\u0E29\u0E32\u0E04\u0E37\u0E2D"
+                                  "\u0E01\u0E38\u0E0D\u0E41\u0E08\u0E2A\u0E39"
+                                  "\u0E48\u0E04\u0E27\u0E32\u0E21\u0E2A\u0E33"
+                                  "\u0E40\u0E23\u0E47\u0E08\u0E43\u0E19\u0E0A"
+                                  "\u0E35\u0E27\u0E34\u0E15")},
+      {"emoji", data.WithQuotation("emoji",
+                                   "\U0001F30D The earth has music for those who listen. "
+                                   "\U0001F3B6\U0001F33F")},
+  };
   const std::size_t first_script = subjects.size();
-  subjects.push_back({"tolven, Chinese", {TOLVEN_PROGRAM},
-                      data.WithQuotation("chinese",
-                                         "\u5B66\u800C\u65F6\u4E60\u4E4B\uFF0C\u4E0D\u4EA6"
-                                         "\u8BF4\u4E4E\uFF1F \u2014 \u5B54\u5B50")});
-  subjects.push_back({"tolven, Arabic", {TOLVEN_PROGRAM},
-                      data.WithQuotation("arabic",
-                                         "\u0627\u0637\u0644\u0628\u0648\u0627 "
-                                         "\u0627\u0644\u0639\u0644\u0645 \u0645\u0646 "
-                                         "\u0627\u0644\u0645\u0647\u062F \u0625\u0644\u0649 "
-                                         "\u0627\u0644\u0644\u062D\u062F")});
-  subjects.push_back({"tolven, emoji", {TOLVEN_PROGRAM},
-                      data.WithQuotation("emoji",
-                                         "\U0001F30D The earth has music for those who listen. "
-                                         "\U0001F3B6\U0001F33F")});
+  for (const Quotation& quotation : quotations)
+    subjects.push_back(
+        {std::string("tolven, ") + quotation.script, {TOLVEN_PROGRAM}, quotation.file});
+  // The same quotations in the earlier build, beside them.
+  const std::size_t first_earlier_script = subjects.size();
+  if (!options->earlier.empty())
+    for (const Quotation& quotation : quotations)
+      subjects.push_back(
+          {std::string("earlier, ") + quotation.script, {options->earlier}, quotation.file});
   const std::size_t earlier_row = subjects.size();
   if (!options->earlier.empty())
     subjects.push_back({"earlier build (25 quotations)", {options->earlier}, small});
@@ -233,11 +255,14 @@ int main(int argc, char** argv) {
   startup::PrintAdvanceTarget(summaries[0], summaries[5]);
   startup::PrintScaleTarget("2", summaries[0], summaries[6]);
   startup::PrintScaleTarget("1.5", summaries[0], summaries[7]);
-  std::vector<const Summary*> scripts;
-  for (std::size_t i = first_script; i < earlier_row; ++i) scripts.push_back(&summaries[i]);
+  std::vector<const Summary*> scripts, earlier_scripts;
+  for (std::size_t i = first_script; i < first_earlier_script; ++i)
+    scripts.push_back(&summaries[i]);
+  for (std::size_t i = first_earlier_script; i < earlier_row; ++i)
+    earlier_scripts.push_back(&summaries[i]);
   startup::PrintScriptTargets(summaries[0],
                               !options->earlier.empty() ? &summaries[earlier_row] : nullptr,
-                              scripts, summaries[3]);
+                              scripts, earlier_scripts, summaries[3]);
   if (reader) {
     const Summary& nobody_row = summaries[first_desktop_row];
     const Summary* earlier_row_on_bus =

@@ -117,10 +117,16 @@ class Bridge {
   ~Bridge() = default;
 };
 
-// The module's one entry point: the bridge for the application `root`
-// speaking on the accessibility bus at `bus_address`; nullptr when it could
-// not start.
-using StartBridge = Bridge* (*)(Node* root, const char* bus_address);
+// The module's entry points. First the accessibility bus at `bus_address`
+// is connected and greeted for the bridge, on a thread of the module's own,
+// since libdbus waits there as long as the bus makes it: the descriptor
+// returned turns readable once that is done, with one byte, 1 when the bus
+// answered; -1 when no attempt could start (one still waits). Then, once it
+// answered, the bridge for the application `root` on that bus; nullptr
+// when it could not start.
+using ConnectBus = int (*)(const char* bus_address);
+inline constexpr char kConnectBus[] = "tolven_connect_atk_bus";
+using StartBridge = Bridge* (*)(Node* root);
 inline constexpr char kStartBridge[] = "tolven_start_atk_bridge";
 inline constexpr char kModuleFile[] = "tolven-atk.so";
 

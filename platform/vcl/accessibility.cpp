@@ -1,10 +1,10 @@
 #include "platform/vcl/accessibility.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
-#include "platform/a11y/bridge_module.h"
-#include "platform/a11y/status_query.h"
+#include "platform/a11y/launcher.h"
 #include "platform/rtl/text_decoding.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls/label.h"
@@ -174,6 +174,7 @@ TAccessibility::TAccessibility(TApplication& application, std::string name)
     : root_(std::make_unique<Root>(application, std::move(name))) {}
 
 TAccessibility::~TAccessibility() {
+  launcher_.reset();
   if (!bridge_) return;
   bridge = nullptr;
   application_node = nullptr;
@@ -183,18 +184,16 @@ TAccessibility::~TAccessibility() {
 void TAccessibility::Painted() {
   if (asked_) return;
   asked_ = true;
-  query_ = a11y::StatusQuery::Start(Application->Display().Now());
+  launcher_ = a11y::Launcher::Start(*root_, Application->Display().Now());
 }
 
 void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds timeout,
                           std::vector<pollfd> also) {
   constexpr int kBridgeFds = 32;
   std::vector<pollfd> fds;
-  if (query_) {
-    fds.push_back({query_->Fd(), query_->Events(), 0});
-    timeout = std::clamp(query_->Deadline() - display.Now(), std::chrono::milliseconds{0}, timeout);
-  }
-  fds.insert(fds.end(), also.begin(), also.end());  // between the question's and the bridge's
+  if (launcher_) launcher_->Prepare(fds, timeout, display.Now());
+  const std::size_t launcher_fds = fds.size();
+  fds.insert(fds.end(), also.begin(), also.end());  // between the watch's and the bridge's
   int bridge_fds = 0;
   if (bridge_) {
     const std::size_t at = fds.size();
@@ -206,17 +205,14 @@ void TAccessibility::Wait(backend::Backend& display, std::chrono::milliseconds t
   }
   display.WaitForEventOr(timeout, fds);
   if (bridge_) bridge_->Dispatch(fds.data() + (fds.size() - std::size_t(bridge_fds)), bridge_fds);
-  if (query_ && query_->Advance(fds[0].revents, display.Now())) {
-    const std::string address = query_->BusAddress();
-    query_.reset();
-    Settle(address);
-  }
+  if (!launcher_) return;
+  a11y::Bridge* started = launcher_->Dispatch(std::span(fds).first(launcher_fds), display.Now());
+  if (started || launcher_->Done()) launcher_.reset();
+  if (started) Started(started);
 }
 
-void TAccessibility::Settle(const std::string& bus_address) {
-  if (bus_address.empty()) return;
-  bridge_ = a11y::LoadBridge(*root_, bus_address);
-  if (!bridge_) return;
+void TAccessibility::Started(a11y::Bridge* started) {
+  bridge_ = started;
   bridge = bridge_;
   application_node = root_.get();
   // The windows came before the bridge: they appear to it now.

@@ -2,7 +2,7 @@
 // How the class library speaks to assistive technology. Every control is an
 // a11y::Node and says what it is (Describe); a control that changes tells
 // AccessibleChanged, which does nothing while nobody listens. The
-// application's TAccessibility asks, after the first paint and without
+// application's TAccessibility watches, from the first paint on and without
 // waiting, whether assistive technology listens, and only then loads the
 // bridge; the bridge's connections are then served by the application's own
 // event loop.
@@ -16,7 +16,7 @@
 #include "platform/backend/backend.h"
 
 namespace a11y {
-class StatusQuery;
+class Launcher;
 }
 
 namespace vcl {
@@ -50,20 +50,20 @@ class TAccessibility {
   TAccessibility(const TAccessibility&) = delete;
   TAccessibility& operator=(const TAccessibility&) = delete;
 
-  // The application has painted: time to ask, once.
+  // The application has painted: time to start watching, once.
   void Painted();
-  // The event loop's wait, with the question's or the bridge's connections
+  // The event loop's wait, with the watch's or the bridge's connections
   // and the caller's `also`.
   void Wait(backend::Backend& display, std::chrono::milliseconds timeout,
             std::vector<pollfd> also);
 
  private:
   class Root;
-  void Settle(const std::string& bus_address);
+  void Started(a11y::Bridge* bridge);
 
   std::unique_ptr<Root> root_;
   bool asked_ = false;
-  std::unique_ptr<a11y::StatusQuery> query_;
+  std::unique_ptr<a11y::Launcher> launcher_;
   a11y::Bridge* bridge_ = nullptr;
 };
 

@@ -238,6 +238,82 @@ TEST_F(QuoteScriptsTest, TheAmpersandUnderlinesAWholeCluster) {
       << "\"&&\" stays one \"&\"";
 }
 
+std::string Repeat(int times, const std::string& part) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST_F(QuoteScriptsTest, ALongQuotationEndsInsideTheLabel) {
+  // Each quotation is wider than the label, most without a blank; its last
+  // character, marked by "&", shows its underline inside the label, and no
+  // line is cut by the label's bottom.
+  const std::string thai =  // "knowledge is power and education the key to success in life"
+      "\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xA3\xE0\xB8\xB9\xE0\xB9\x89"
+      "\xE0\xB8\x84\xE0\xB8\xB7\xE0\xB8\xAD\xE0\xB8\x9E\xE0\xB8\xA5\xE0\xB8\xB1\xE0\xB8\x87"
+      "\xE0\xB9\x81\xE0\xB8\xA5\xE0\xB8\xB0\xE0\xB8\x81\xE0\xB8\xB2\xE0\xB8\xA3\xE0\xB8\xA8"
+      "\xE0\xB8\xB6\xE0\xB8\x81\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB8\x84\xE0\xB8\xB7\xE0\xB8\xAD"
+      "\xE0\xB8\x81\xE0\xB8\xB8\xE0\xB8\x8D\xE0\xB9\x81\xE0\xB8\x88\xE0\xB8\xAA\xE0\xB8\xB9"
+      "\xE0\xB9\x88\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA\xE0\xB8\xB3"
+      "\xE0\xB9\x80\xE0\xB8\xA3\xE0\xB9\x87\xE0\xB8\x88\xE0\xB9\x83\xE0\xB8\x99\xE0\xB8\x8A"
+      "\xE0\xB8\xB5\xE0\xB8\xA7\xE0\xB8\xB4";
+  const std::string thai_end = "\xE0\xB8\x95";  // to
+  const std::string lao = Repeat(12, "\xE0\xBA\xAA\xE0\xBA\xB0\xE0\xBA\x9A\xE0\xBA\xB2\xE0\xBA\x8D"
+                                     "\xE0\xBA\x94\xE0\xBA\xB5");  // sabaidi
+  const std::string myanmar = Repeat(14, "\xE1\x80\x99\xE1\x80\x84\xE1\x80\xBA\xE1\x80\xB9"
+                                         "\xE1\x80\x82\xE1\x80\x9C\xE1\x80\xAC");  // mingala
+  struct Case {
+    const char* what;
+    std::string body, last;
+  } cases[] = {
+      {"Thai without blanks", thai + thai, thai_end},
+      {"Lao without blanks", lao, "\xE0\xBA\x81"},
+      {"Myanmar without blanks", myanmar, "\xE1\x80\x80"},
+      {"Japanese, 120 characters", Repeat(119, "\xE3\x81\x82"), "\xE3\x81\x84"},
+      {"Chinese, 120 characters", Repeat(119, "\xE5\xAD\xA6"), "\xE4\xB9\x90"},
+      {"a word of 60 letters", std::string(59, 'w'), "z"},
+      {"a URL", "See https://www.example.org/a/rather/long/path/to/a/page/about/wrapping.htm",
+       "l"},
+      {"a word of 60 Cyrillic letters",
+       Repeat(59, "\xD0\xB6"), "\xD1\x8F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Picture plain = Shown(c.body + c.last);
+    const Box ink = plain.Ink();
+    EXPECT_LT(ink.bottom, kLabelHeight) << "the last line is not cut by the label's bottom";
+    EXPECT_LE(ink.right, kLabelWidth);
+    const Box last = Shown(c.body + "&" + c.last).Differing(&plain);
+    EXPECT_FALSE(last.empty()) << "the last character is drawn inside the label";
+    EXPECT_LE(last.bottom - last.top, 2);
+  }
+}
+
+TEST_F(QuoteScriptsTest, MarksTheLettersFaceLacksAreDrawnAsMarks) {
+  // The primary face has these letters but not their combining marks, nor
+  // a precomposed letter: the cluster is drawn in a face that has it all,
+  // the mark standing over or under its letter, no box.
+  struct Case {
+    const char* what;
+    std::string letter, with_mark;
+  } cases[] = {
+      {"decomposed Vietnamese", "e", "e\xCC\x82\xCC\x81"},     // e, ế
+      {"IPA, a bridge below", "t", "t\xCC\xAA"},               // t̪
+      {"Russian stress", "\xD0\xB5", "\xD0\xB5\xCC\x81"},      // е, е́
+  };
+  const Picture box = Shown(kUnassigned);
+  const Picture box_glyph = box.Crop(box.Ink());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Picture marked = Shown(c.with_mark);
+    const Box letter = Shown(c.letter).Ink(), both = marked.Ink();
+    EXPECT_FALSE(marked.Contains(box_glyph)) << "no box";
+    EXPECT_TRUE(both.top < letter.top || both.bottom > letter.bottom) << "the mark shows";
+    EXPECT_LT(both.right - both.left, 2 * (letter.right - letter.left))
+        << "over its letter, not beside";
+  }
+}
+
 TEST_F(QuoteScriptsTest, AStrayBytePastTheShownPartLeavesItAsUtf8) {
   std::string han;
   for (int i = 0; i < 300; ++i) han += "\xE5\xAD\xA6";

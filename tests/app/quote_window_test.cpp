@@ -7,6 +7,7 @@
 
 #include "app/quote_window.h"
 #include "platform/backend/virtual_keys.h"
+#include "platform/rtl/utf8.h"
 #include "store/data_file.h"
 #include "tests/support/program_fixture.h"
 
@@ -80,27 +81,47 @@ TEST_F(QuoteWindowTest, ShorterQuotationsStartLower) {
     std::string text;
     int returns;
   };
-  const std::string e_acute = "\xC3\xA9";  // two bytes, one character
-  std::string ninety_e;
-  for (int i = 0; i < 90; ++i) ninety_e += e_acute;
+  const auto repeat = [](std::size_t times, const std::string& part) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += part;
+    return text;
+  };
+  // Words of four letters: n characters wrap to lines that fit below the returns.
+  const auto words = [](std::size_t characters) {
+    std::string text;
+    while (text.size() < characters) text += text.size() % 5 == 4 ? ' ' : 'a';
+    text.back() = 'a';  // the file's reader drops a blank at the end
+    return text;
+  };
   const Case cases[] = {
       {"", 0},
       {"a", 3},
-      {std::string(90, 'a'), 3},
-      {std::string(91, 'a'), 2},
-      {std::string(180, 'a'), 2},
-      {std::string(181, 'a'), 1},
-      {std::string(225, 'a'), 1},
-      {std::string(226, 'a'), 0},
-      {ninety_e, 3},
-      {std::string(300, 'a'), 0},  // read as its first 255 characters
+      {words(90), 3},
+      {words(91), 2},
+      {words(180), 2},
+      {words(181), 1},
+      {words(225), 1},
+      {words(226), 0},
+      {repeat(90, "\xC3\xA9"), 3},  // two bytes, one character each
+      {std::string(300, 'a'), 0},    // read as its first 255 characters
+      // Where the text laid out would pass the label's bottom (131 pixels)
+      // below the returns (17 each), fewer of them: a word of 180 letters
+      // is cut into six lines (102 pixels), 120 Japanese characters take
+      // six lines of the Japanese face's 20 pixels, 90 of them five.
+      {std::string(180, 'a'), 1},
+      {std::string(100, 'a'), 2},
+      {repeat(120, "\xE3\x81\x82"), 0},
+      {repeat(90, "\xE3\x81\x82"), 1},
+      {repeat(60, "\xE3\x81\x82"), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());
     WriteData(Config("r=1\n") + "1=" + c.text + "\n");
     std::string caption;
     Run([&] { caption = Form1->Quote->Caption(); });
-    const std::string expected_text = c.text.substr(0, 255);
+    // Only the long case, all ASCII, passes 255 characters.
+    const std::string expected_text =
+        rtl::CharacterCount(c.text) > 255 ? c.text.substr(0, 255) : c.text;
     EXPECT_EQ(caption, std::string(std::size_t(c.returns), '\r') + expected_text);
   }
 }

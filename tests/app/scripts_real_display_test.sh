@@ -29,6 +29,17 @@ colours() {  # the distinct colours of an image, one "r,g,b" a line
   convert "$1" -depth 8 txt:- | sed -n 's/.*srgb(\([0-9,]*\)).*/\1/p' | sort -u
 }
 
+# The system's rules decide anti-aliasing themselves here (10-yes-antialias.conf),
+# and a rule outranks the desktop's setting, as in every Xft program. So
+# both starts read the system's configuration without the rules that
+# mention it: the desktop's setting then fills what they leave unsaid.
+mkdir -p "$work/fontconfig/conf.d"
+cp /etc/fonts/fonts.conf "$work/fontconfig/"
+for rule in /etc/fonts/conf.d/*; do
+  grep -q antialias "$rule" || ln -s "$(readlink -f "$rule")" "$work/fontconfig/conf.d/"
+done
+export FONTCONFIG_PATH=$work/fontconfig
+
 start_server
 shoot_quote plain
 check "an emoji is drawn in colour (a pixel far redder than blue)" \

@@ -88,13 +88,6 @@ AtkObject* GetRoot();
 const gchar* ToolkitName() { return "Tolvenar"; }
 const gchar* ToolkitVersion() { return "1.0"; }
 
-// Whatever GLib, ATK or the bridge have to say goes nowhere: the program
-// shows the user no failure.
-GLogWriterOutput Quiet(GLogLevelFlags, const GLogField*, gsize, gpointer) {
-  return G_LOG_WRITER_HANDLED;
-}
-void QuietHandler(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-
 class AtkBridge final : public Bridge {
  public:
   explicit AtkBridge(Node& root) : root_node_(root) {
@@ -365,13 +358,9 @@ AtkObject* ObjectFor(Node* node) { return running ? running->Object(node) : null
 }  // namespace a11y::atk
 
 extern "C" __attribute__((visibility("default"))) a11y::Bridge* tolven_start_atk_bridge(
-    a11y::Node* root, const char* bus_address) {
+    a11y::Node* root) {
   using namespace a11y::atk;
   if (running || !root) return nullptr;
-  g_log_set_writer_func(Quiet, nullptr, nullptr);
-  g_log_set_default_handler(QuietHandler, nullptr);
-  // The address is known already: the bridge need not ask for it again.
-  g_setenv("AT_SPI_BUS_ADDRESS", bus_address, TRUE);
 
   auto* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
   util->add_global_event_listener = AddGlobalEventListener;

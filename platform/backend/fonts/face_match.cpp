@@ -6,13 +6,13 @@
 #include <vector>
 #include <strings.h>
 
-#include "platform/backend/fonts/font_libraries.h"
+#include <fontconfig/fontconfig.h>
 
 namespace backend::fonts {
 namespace {
 
 struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { Sys().FcPatternDestroy(pattern); }
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
@@ -50,56 +50,8 @@ const char* StandIn(std::string_view family) {
 }
 
 void AddFamily(FcPattern* pattern, const char* family) {
-  Sys().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
-
-// The system's whole font configuration takes most of a start to read: dozens
-// of files of rules, none of which the program needs, since it names its
-// stand-in faces itself. So it first tries a configuration of just the font
-// folders and their caches, and the user's own configuration (their
-// aliases, rejected fonts and rendering rules: a file or two, mostly none);
-// only when that finds no Liberation Sans does it load the whole system's.
-constexpr const char* kLeanConfiguration = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <dir>/usr/local/share/fonts</dir>
-  <dir prefix="xdg">fonts</dir>
-  <dir>~/.fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
-  <include ignore_missing="yes">/etc/fonts/local.conf</include>
-  <include ignore_missing="yes" prefix="xdg">fontconfig/conf.d</include>
-  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
-  <include ignore_missing="yes">~/.fonts.conf.d</include>
-  <include ignore_missing="yes">~/.fonts.conf</include>
-</fontconfig>
-)";
-
-bool HasFamily(FcConfig* config, const char* family) {
-  PatternPtr pattern(Sys().FcPatternCreate());
-  if (!pattern) return false;
-  AddFamily(pattern.get(), family);
-  FcObjectSet* wanted = Sys().FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* found = Sys().FcFontList(config, pattern.get(), wanted);
-  const bool any = found && found->nfont > 0;
-  if (found) Sys().FcFontSetDestroy(found);
-  Sys().FcObjectSetDestroy(wanted);
-  return any;
-}
-
-bool LoadLeanConfiguration() {
-  FcConfig* config = Sys().FcConfigCreate();
-  if (!config) return false;
-  const auto* text = reinterpret_cast<const FcChar8*>(kLeanConfiguration);
-  const bool usable =
-      Sys().FcConfigParseAndLoadFromMemory(config, text, FcFalse) == FcTrue &&
-      Sys().FcConfigBuildFonts(config) == FcTrue && HasFamily(config, "Liberation Sans") &&
-      Sys().FcConfigSetCurrent(config) == FcTrue;
-  Sys().FcConfigDestroy(config);  // the current configuration keeps its own reference
-  return usable;
-}
-
 
 // The family list as the configuration leaves it, with the stand-in put in
 // front of the family asked for: the user's own aliases for it come first.
@@ -108,9 +60,9 @@ void PutStandIn(FcPattern* pattern, std::string_view family) {
   if (!stand_in) return;
   std::vector<std::string> families;
   FcChar8* name = nullptr;
-  for (int i = 0; Sys().FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
     families.emplace_back(reinterpret_cast<const char*>(name));
-  Sys().FcPatternDel(pattern, FC_FAMILY);
+  FcPatternDel(pattern, FC_FAMILY);
   bool placed = false;
   for (const std::string& each : families) {
     if (!placed && each.size() == family.size() &&
@@ -128,20 +80,20 @@ void PutStandIn(FcPattern* pattern, std::string_view family) {
 void AddPreferences(FcPattern* pattern, const RenderingPreferences& preferences) {
   FcValue unused;
   const auto add_bool = [&](const char* object, const std::optional<bool>& value) {
-    if (value && Sys().FcPatternGet(pattern, object, 0, &unused) != FcResultMatch)
-      Sys().FcPatternAddBool(pattern, object, *value ? FcTrue : FcFalse);
+    if (value && FcPatternGet(pattern, object, 0, &unused) != FcResultMatch)
+      FcPatternAddBool(pattern, object, *value ? FcTrue : FcFalse);
   };
   add_bool(FC_ANTIALIAS, preferences.antialias);
   add_bool(FC_HINTING, preferences.hinting);
   add_bool(FC_AUTOHINT, preferences.autohint);
   using Style = RenderingPreferences::HintStyle;
   if (preferences.hint_style != Style::kUnset &&
-      Sys().FcPatternGet(pattern, FC_HINT_STYLE, 0, &unused) != FcResultMatch) {
+      FcPatternGet(pattern, FC_HINT_STYLE, 0, &unused) != FcResultMatch) {
     const int style = preferences.hint_style == Style::kNone     ? FC_HINT_NONE
                       : preferences.hint_style == Style::kSlight ? FC_HINT_SLIGHT
                       : preferences.hint_style == Style::kMedium ? FC_HINT_MEDIUM
                                                                  : FC_HINT_FULL;
-    Sys().FcPatternAddInteger(pattern, FC_HINT_STYLE, style);
+    FcPatternAddInteger(pattern, FC_HINT_STYLE, style);
   }
 }
 
@@ -149,53 +101,55 @@ void AddPreferences(FcPattern* pattern, const RenderingPreferences& preferences)
 // name as asked, then the fallbacks.
 PatternPtr Request(std::string_view family, bool bold, bool italic,
                    const RenderingPreferences& preferences, const FcCharSet* codes = nullptr) {
-  PatternPtr pattern(Sys().FcPatternCreate());
+  PatternPtr pattern(FcPatternCreate());
   if (!pattern) return nullptr;
   AddFamily(pattern.get(), std::string(family).c_str());
   for (const char* fallback : kFallbacks) AddFamily(pattern.get(), fallback);
-  Sys().FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  Sys().FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   if (codes) {
-    Sys().FcPatternAddCharSet(pattern.get(), FC_CHARSET, codes);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, codes);
   } else {
-    Sys().FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
   }
-  if (!Sys().FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return nullptr;
+  if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return nullptr;
   PutStandIn(pattern.get(), family);
   AddPreferences(pattern.get(), preferences);
-  Sys().FcDefaultSubstitute(pattern.get());
+  FcDefaultSubstitute(pattern.get());
   return pattern;
 }
 
 bool BoolOf(FcPattern* pattern, const char* object, bool otherwise) {
   FcBool value = FcFalse;
-  return Sys().FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch
+  return FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch
              ? value == FcTrue
              : otherwise;
 }
 
 std::optional<FaceFile> FaceOf(FcPattern* match) {
   FcChar8* path = nullptr;
-  if (Sys().FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) return std::nullopt;
   FaceFile face;
   face.path = reinterpret_cast<const char*>(path);
-  Sys().FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+  FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
   face.embolden = BoolOf(match, FC_EMBOLDEN, false);
   Rasterising& how = face.rasterising;
   how.antialias = BoolOf(match, FC_ANTIALIAS, how.antialias);
   how.hinting = BoolOf(match, FC_HINTING, how.hinting);
   how.autohint = BoolOf(match, FC_AUTOHINT, how.autohint);
-  Sys().FcPatternGetInteger(match, FC_HINT_STYLE, 0, &how.hint_style);
+  FcPatternGetInteger(match, FC_HINT_STYLE, 0, &how.hint_style);
   return face;
 }
 
 }  // namespace
 
-FontConfiguration::FontConfiguration()
-    : loaded_(Sys().loaded && (LoadLeanConfiguration() || Sys().FcInit() == FcTrue)) {}
+// The system's configuration as fontconfig reads it by default (fonts.conf
+// and the rules of conf.d it includes, then the user's), so that every rule
+// a distribution or an administrator installs applies here as elsewhere.
+FontConfiguration::FontConfiguration() : loaded_(FcInit() == FcTrue) {}
 
 FontConfiguration::~FontConfiguration() {
-  if (loaded_) Sys().FcFini();
+  if (loaded_) FcFini();
 }
 
 std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool italic,
@@ -203,7 +157,7 @@ std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool itali
   PatternPtr pattern = Request(family, bold, italic, preferences);
   if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
-  PatternPtr match(Sys().FcFontMatch(nullptr, pattern.get(), &result));
+  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
   if (!match || result != FcResultMatch) return std::nullopt;
   return FaceOf(match.get());
 }
@@ -213,26 +167,29 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
                                                    const std::vector<FallbackKey>& keys,
                                                    const RenderingPreferences& preferences) {
   std::vector<std::optional<FaceFile>> faces(keys.size());
-  FcCharSet* wanted = Sys().FcCharSetCreate();
+  FcCharSet* wanted = FcCharSetCreate();
   if (!wanted) return faces;
-  for (const FallbackKey& key : keys) Sys().FcCharSetAddChar(wanted, key.code);
+  for (const FallbackKey& key : keys) {
+    FcCharSetAddChar(wanted, key.code);
+    if (key.with != 0) FcCharSetAddChar(wanted, key.with);
+  }
   PatternPtr pattern = Request(family, bold, italic, preferences, wanted);
-  Sys().FcCharSetDestroy(wanted);  // the pattern holds its own copy
+  FcCharSetDestroy(wanted);  // the pattern holds its own copy
   if (!pattern) return faces;
   FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = Sys().FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
   if (!sorted) return faces;
   std::vector<std::optional<FaceFile>> prepared(std::size_t(sorted->nfont));
   const auto has = [&](int n, char32_t code) {
     FcCharSet* charset = nullptr;
-    return Sys().FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) ==
+    return FcPatternGetCharSet(sorted->fonts[n], FC_CHARSET, 0, &charset) ==
                FcResultMatch &&
-           Sys().FcCharSetHasChar(charset, code);
+           FcCharSetHasChar(charset, code);
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     int chosen = -1;
     for (int n = 0; n < sorted->nfont; ++n) {
-      if (!has(n, keys[i].code)) continue;
+      if (!has(n, keys[i].code) || (keys[i].with != 0 && !has(n, keys[i].with))) continue;
       if (chosen < 0) chosen = n;
       if (!keys[i].emoji || BoolOf(sorted->fonts[n], FC_COLOR, false)) {
         chosen = n;
@@ -242,12 +199,12 @@ std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool
     if (chosen < 0) continue;
     std::optional<FaceFile>& face = prepared[std::size_t(chosen)];
     if (!face) {
-      PatternPtr ready(Sys().FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[chosen]));
+      PatternPtr ready(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[chosen]));
       if (ready) face = FaceOf(ready.get());
     }
     faces[i] = face;
   }
-  Sys().FcFontSetDestroy(sorted);
+  FcFontSetDestroy(sorted);
   return faces;
 }
 

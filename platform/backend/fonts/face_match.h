@@ -49,8 +49,8 @@ std::optional<FaceFile> MatchFace(std::string_view family, bool bold, bool itali
 
 // For each of `keys`, the face that fontconfig's fallback order (every font
 // sorted by how many of the characters it has, then by the family asked
-// for) offers first among those that have it, a colour face first for an
-// emoji; nullopt where no font has it.
+// for) offers first among those that have it (and the key's `with`), a
+// colour face first for an emoji; nullopt where no font has it.
 std::vector<std::optional<FaceFile>> FallbackFaces(std::string_view family, bool bold,
                                                    bool italic,
                                                    const std::vector<FallbackKey>& keys,

@@ -49,10 +49,15 @@ void Font::Draw(const GlyphSurface& surface, int x, int baseline, char32_t code,
 bool Font::Covers(char32_t code) const { return GlyphIndex(code) != 0; }
 
 std::uint32_t Font::GlyphIndex(char32_t code) const {
-  return Sys().FT_Get_Char_Index(face_->ft.get(), code);
+  return FT_Get_Char_Index(face_->ft.get(), code);
 }
 
 int Font::GlyphAdvance(std::uint32_t index) const { return face_->GlyphAt(index).advance; }
+
+GlyphInk Font::InkOf(std::uint32_t index) const {
+  const Glyph& glyph = face_->GlyphAt(index);
+  return glyph.rows == 0 ? GlyphInk{} : GlyphInk{glyph.top, glyph.rows - glyph.top};
+}
 
 void Font::DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint32_t index,
                      std::uint32_t rgb) const {

@@ -69,12 +69,21 @@ struct ShapedGlyph {
   int y_offset = 0;  // upwards
 };
 
+// The rows a glyph's ink takes above and below the baseline, at the font's
+// own size.
+struct GlyphInk {
+  int above = 0;
+  int below = 0;
+};
+
 // A character a font lacks, as the text asks for it: `emoji` when it is to
 // be shown as an emoji (a pictograph, or a symbol with the emoji selector),
-// which a colour face serves first.
+// which a colour face serves first; `with` (when not 0) the letter a mark
+// sits on, which the face must have too, so that the two are drawn as one.
 struct FallbackKey {
   char32_t code = 0;
   bool emoji = false;
+  char32_t with = 0;
   bool operator==(const FallbackKey&) const = default;
 };
 
@@ -104,6 +113,7 @@ class Font {
   bool Covers(char32_t code) const;
   std::uint32_t GlyphIndex(char32_t code) const;
   int GlyphAdvance(std::uint32_t index) const;
+  GlyphInk InkOf(std::uint32_t index) const;
   void DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint32_t index,
                  std::uint32_t rgb) const;
 

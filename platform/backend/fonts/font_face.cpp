@@ -1,5 +1,9 @@
 #include "platform/backend/fonts/font_face.h"
 
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
 #include "platform/backend/fonts/harfbuzz.h"
 
 #include <algorithm>
@@ -20,7 +24,7 @@ struct DesignExtent {
 // Windows builds its cell from the OS/2 table's win metrics; the
 // metric-compatible faces copy them, so lines come out as tall as there.
 DesignExtent CellExtent(FT_Face face) {
-  const auto* os2 = static_cast<const TT_OS2*>(Sys().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0)
     return {double(os2->usWinAscent), double(os2->usWinDescent)};
   return {double(face->ascender), double(-face->descender)};
@@ -127,15 +131,15 @@ Glyph Render(const Font::Face& face, FT_UInt index, ScaleFactor scale) {
   FT_Face ft = face.ft.get();
   const bool colour = face.bitmap_scale > 0;
   const FT_Int32 flags = colour ? FT_LOAD_COLOR : LoadFlags(face.file.rasterising);
-  if (Sys().FT_Load_Glyph(ft, index, flags) != 0) return glyph;
+  if (FT_Load_Glyph(ft, index, flags) != 0) return glyph;
   FT_GlyphSlot slot = ft->glyph;
-  if (face.file.embolden && !colour) Sys().FT_GlyphSlot_Embolden(slot);
+  if (face.file.embolden && !colour) FT_GlyphSlot_Embolden(slot);
   const double factor = colour ? face.bitmap_scale * scale.Value() : 1.0;
   glyph.advance = colour ? int(std::lround(double(slot->advance.x) / 64.0 * factor))
                          : int((slot->advance.x + 32) >> 6);
   const FT_Render_Mode mode =
       face.file.rasterising.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && Sys().FT_Render_Glyph(slot, mode) != 0)
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0)
     return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pitch < 0) return glyph;
@@ -160,7 +164,7 @@ bool SelectLargestStrike(FT_Face face) {
   int largest = 0;
   for (int i = 1; i < face->num_fixed_sizes; ++i)
     if (face->available_sizes[i].height > face->available_sizes[largest].height) largest = i;
-  return Sys().FT_Select_Size(face, largest) == 0;
+  return FT_Select_Size(face, largest) == 0;
 }
 
 }  // namespace
@@ -179,20 +183,20 @@ const Glyph& Font::Face::GlyphAt(std::uint32_t index, ScaleFactor scale) {
   if (bitmap_scale > 0)
     return at_scale.glyphs.emplace(index, Render(*this, index, scale)).first->second;
   FT_Size own = ft->size;
-  if (!at_scale.size && Sys().FT_New_Size(ft.get(), &at_scale.size) == 0) {
-    Sys().FT_Activate_Size(at_scale.size);
+  if (!at_scale.size && FT_New_Size(ft.get(), &at_scale.size) == 0) {
+    FT_Activate_Size(at_scale.size);
     // In 26.6 fixed point at 72 dpi, which is pixels: em x 1.5 need not be
     // a whole number of pixels.
-    Sys().FT_Set_Char_Size(ft.get(), 0,
-                           FT_F26Dot6(std::int64_t(em) * 64 * scale.Steps() / ScaleFactor::kSteps),
-                           72, 72);
+    FT_Set_Char_Size(ft.get(), 0,
+                     FT_F26Dot6(std::int64_t(em) * 64 * scale.Steps() / ScaleFactor::kSteps), 72,
+                     72);
   }
   // Without a size of its own (FreeType out of memory) the glyph stays empty.
   Glyph glyph;
   if (at_scale.size) {
-    Sys().FT_Activate_Size(at_scale.size);
+    FT_Activate_Size(at_scale.size);
     glyph = Render(*this, index, scale);
-    Sys().FT_Activate_Size(own);
+    FT_Activate_Size(own);
   }
   return at_scale.glyphs.emplace(index, std::move(glyph)).first->second;
 }
@@ -200,7 +204,7 @@ const Glyph& Font::Face::GlyphAt(std::uint32_t index, ScaleFactor scale) {
 std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file,
                                      const FontRequest& request, int line_height) {
   FT_Face raw = nullptr;
-  if (Sys().FT_New_Face(library, file.path.c_str(), file.index, &raw) != 0) return nullptr;
+  if (FT_New_Face(library, file.path.c_str(), file.index, &raw) != 0) return nullptr;
   auto face = std::make_unique<Font::Face>();
   face->ft.reset(raw);
   face->file = file;
@@ -223,7 +227,7 @@ std::unique_ptr<Font::Face> OpenFace(FT_Library library, const FaceFile& file,
   }
   const DesignExtent cell = CellExtent(raw);
   face->em = EmFor(height, raw, cell);
-  if (Sys().FT_Set_Pixel_Sizes(raw, 0, FT_UInt(face->em)) != 0) return nullptr;
+  if (FT_Set_Pixel_Sizes(raw, 0, FT_UInt(face->em)) != 0) return nullptr;
   face->metrics = MetricsFor(*face, cell, height);
   return face;
 }

@@ -9,12 +9,13 @@
 
 #include "platform/backend/fonts/face_match.h"
 #include "platform/backend/fonts/font.h"
-#include "platform/backend/fonts/font_libraries.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace backend::fonts {
 
 struct FaceDeleter {
-  void operator()(FT_Face face) const { Sys().FT_Done_Face(face); }
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
@@ -60,7 +61,7 @@ struct Font::Face {
   // Rendered at `scale` times the em.
   const Glyph& GlyphAt(std::uint32_t index, ScaleFactor scale = 1);
   const Glyph& GlyphFor(char32_t code, ScaleFactor scale = 1) {
-    return GlyphAt(Sys().FT_Get_Char_Index(ft.get(), code), scale);
+    return GlyphAt(FT_Get_Char_Index(ft.get(), code), scale);
   }
 };
 

@@ -23,22 +23,21 @@ namespace backend::fonts {
 namespace {
 
 struct LibraryDeleter {
-  void operator()(FT_Library library) const { Sys().FT_Done_FreeType(library); }
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
 using LibraryPtr = std::unique_ptr<FT_LibraryRec_, LibraryDeleter>;
 
 LibraryPtr StartFreeType() {
   FT_Library library = nullptr;
-  if (!Sys().loaded || Sys().FT_Init_FreeType(&library) != 0) return nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
   return LibraryPtr(library);
 }
 
 class Registry {
  public:
-  // Mapping the font libraries and loading the font configuration are the
-  // slowest steps of a start, so they run on their own thread, with
-  // FreeType's start, while the program connects to the display and reads
-  // its data; the first font waits for them.
+  // Loading the font configuration is the slowest step of a start, so it
+  // runs on its own thread, with FreeType's start, while the program
+  // connects to the display and reads its data; the first font waits for it.
   Registry()
       : loading_(std::async(std::launch::async, [] {
           return Libraries{std::make_unique<FontConfiguration>(), StartFreeType()};
@@ -113,8 +112,6 @@ class Registry {
   rtl::Result<std::unique_ptr<Font>> Open(const FontRequest& request) {
     const bool configured = Configuration().Loaded();
     using rtl::Translated;
-    if (!Sys().loaded)
-      return rtl::Error{Translated("the font libraries (fontconfig, FreeType) are not installed")};
     if (!library_) return rtl::Error{Translated("the font library (FreeType) did not start")};
     if (!configured)
       return rtl::Error{Translated("the font configuration (fontconfig) did not load")};
@@ -138,7 +135,7 @@ class Registry {
   using Style = std::tuple<std::string, bool, bool>;
   struct KeyHash {
     std::size_t operator()(const FallbackKey& key) const {
-      return std::hash<char32_t>()(key.code) * 2 + key.emoji;
+      return (std::hash<char32_t>()(key.code) * 31 + key.with) * 2 + key.emoji;
     }
   };
   using FallbackMap = std::unordered_map<FallbackKey, std::optional<FaceFile>, KeyHash>;

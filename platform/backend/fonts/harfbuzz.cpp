@@ -9,38 +9,32 @@
 namespace backend::fonts {
 namespace {
 
-// The HarfBuzz functions the shaper calls, looked up once in the library.
-struct Api {
-#define TOLVEN_HB_FUNCTIONS(X)                                                             \
-  X(hb_blob_create_from_file) X(hb_blob_destroy) X(hb_face_create) X(hb_face_destroy)      \
-  X(hb_font_create) X(hb_font_destroy) X(hb_font_set_scale) X(hb_font_set_ppem)             \
-  X(hb_buffer_create) X(hb_buffer_destroy) X(hb_buffer_add_utf32)                           \
-  X(hb_buffer_set_direction) X(hb_buffer_guess_segment_properties)                          \
-  X(hb_buffer_set_cluster_level) X(hb_buffer_get_glyph_infos)                               \
-  X(hb_buffer_get_glyph_positions) X(hb_buffer_allocation_successful) X(hb_shape)
-#define TOLVEN_HB_POINTER(name) decltype(&::name) name = nullptr;
-  TOLVEN_HB_FUNCTIONS(TOLVEN_HB_POINTER)
-  bool loaded = false;
+// The HarfBuzz functions the shaper calls.
+struct Api : LoadedLibrary {
+  Api() : LoadedLibrary("libharfbuzz.so.0") {}
+  TOLVEN_LIBRARY_FUNCTION(hb_blob_create_from_file);
+  TOLVEN_LIBRARY_FUNCTION(hb_blob_destroy);
+  TOLVEN_LIBRARY_FUNCTION(hb_face_create);
+  TOLVEN_LIBRARY_FUNCTION(hb_face_destroy);
+  TOLVEN_LIBRARY_FUNCTION(hb_font_create);
+  TOLVEN_LIBRARY_FUNCTION(hb_font_destroy);
+  TOLVEN_LIBRARY_FUNCTION(hb_font_set_scale);
+  TOLVEN_LIBRARY_FUNCTION(hb_font_set_ppem);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_create);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_destroy);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_add_utf32);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_set_direction);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_guess_segment_properties);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_set_cluster_level);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_get_glyph_infos);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_get_glyph_positions);
+  TOLVEN_LIBRARY_FUNCTION(hb_buffer_allocation_successful);
+  TOLVEN_LIBRARY_FUNCTION(hb_shape);
 };
-
-Api Load() {
-  Api api;
-  const LoadedLibrary library("libharfbuzz.so.0");
-  bool all = true;
-#define TOLVEN_HB_LOOKUP(name) all = library.Find(#name, api.name) && all;
-  TOLVEN_HB_FUNCTIONS(TOLVEN_HB_LOOKUP)
-  api.loaded = all;
-  return api;
-}
-
-const Api& TheApi() {
-  static const Api api = Load();
-  return api;
-}
 
 }  // namespace
 
-void LoadHarfBuzz() { TheApi(); }
+void LoadHarfBuzz() { Loaded<Api>(); }
 
 struct HarfBuzzFont::State {
   const Api& api;
@@ -48,8 +42,8 @@ struct HarfBuzzFont::State {
 };
 
 std::unique_ptr<HarfBuzzFont> HarfBuzzFont::Open(const std::string& path, int index, int em) {
-  const Api& api = TheApi();
-  if (!api.loaded) return nullptr;
+  const Api& api = Loaded<Api>();
+  if (!api.Complete()) return nullptr;
   hb_blob_t* blob = api.hb_blob_create_from_file(path.c_str());
   hb_face_t* face = api.hb_face_create(blob, unsigned(index));
   api.hb_blob_destroy(blob);  // the face keeps its own reference

@@ -12,41 +12,25 @@ namespace {
 
 // FriBidi is loaded on the first paragraph that holds right-to-left text, so
 // that a start showing none does not map it.
-struct Library {
-#define TOLVEN_FRIBIDI_FUNCTIONS(X) \
-  X(fribidi_get_bidi_types) X(fribidi_get_bracket_types) X(fribidi_get_par_embedding_levels_ex)
-#define TOLVEN_FRIBIDI_POINTER(name) decltype(&::name) name = nullptr;
-  TOLVEN_FRIBIDI_FUNCTIONS(TOLVEN_FRIBIDI_POINTER)
-  bool loaded = false;
+struct FriBidi : LoadedLibrary {
+  FriBidi() : LoadedLibrary("libfribidi.so.0") {}
+  TOLVEN_LIBRARY_FUNCTION(fribidi_get_bidi_types);
+  TOLVEN_LIBRARY_FUNCTION(fribidi_get_bracket_types);
+  TOLVEN_LIBRARY_FUNCTION(fribidi_get_par_embedding_levels_ex);
 };
-
-Library Load() {
-  Library library;
-  const LoadedLibrary fribidi("libfribidi.so.0");
-  bool all = true;
-#define TOLVEN_FRIBIDI_LOOKUP(name) all = fribidi.Find(#name, library.name) && all;
-  TOLVEN_FRIBIDI_FUNCTIONS(TOLVEN_FRIBIDI_LOOKUP)
-  library.loaded = all;
-  return library;
-}
-
-const Library& TheLibrary() {
-  static const Library library = Load();
-  return library;
-}
 
 }  // namespace
 
-void LoadFriBidi() { TheLibrary(); }
+void LoadFriBidi() { Loaded<FriBidi>(); }
 
 bool HasRightToLeft(std::u32string_view text) {
   return std::any_of(text.begin(), text.end(), rtl::IsRightToLeft);
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {
-  const Library& library = TheLibrary();
+  const FriBidi& library = Loaded<FriBidi>();
   std::vector<std::uint8_t> result(paragraph.size(), 0);
-  if (!library.loaded) return result;
+  if (!library.Complete()) return result;
   const auto length = FriBidiStrIndex(paragraph.size());
   const auto* codes = reinterpret_cast<const FriBidiChar*>(paragraph.data());
   std::vector<FriBidiCharType> types(paragraph.size());

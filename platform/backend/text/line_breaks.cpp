@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend/loaded_library.h"
+#include "platform/backend/text/thai_words.h"
 #include "platform/rtl/unicode_facts.h"
 
 namespace backend::text {
@@ -32,42 +33,32 @@ std::u32string Understood(std::u32string_view paragraph) {
 
 // The library is loaded on the first text that asks, so that a start
 // showing Latin text (which breaks at blanks alone) does not map it.
-struct Library {
-  decltype(&::set_linebreaks_utf32) set_linebreaks_utf32 = nullptr;
+struct Unibreak : LoadedLibrary {
+  Unibreak() : LoadedLibrary("libunibreak.so.1") {
+    if (Complete()) init_linebreak();
+  }
+  TOLVEN_LIBRARY_FUNCTION(init_linebreak);
+  TOLVEN_LIBRARY_FUNCTION(set_linebreaks_utf32);
 };
-
-Library Load() {
-  Library library;
-  const LoadedLibrary unibreak("libunibreak.so.1");
-  decltype(&::init_linebreak) init = nullptr;
-  decltype(&::set_linebreaks_utf32) set = nullptr;
-  if (!unibreak.Find("init_linebreak", init) || !unibreak.Find("set_linebreaks_utf32", set))
-    return library;
-  init();
-  library.set_linebreaks_utf32 = set;
-  return library;
-}
-
-const Library& TheLibrary() {
-  static const Library library = Load();
-  return library;
-}
 
 }  // namespace
 
-void LoadUnibreak() { TheLibrary(); }
+void LoadUnibreak() { Loaded<Unibreak>(); }
 
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
-  const Library& library = TheLibrary();
+  const Unibreak& library = Loaded<Unibreak>();
   std::vector<bool> allowed(paragraph.size(), false);
-  if (!library.set_linebreaks_utf32) return allowed;
-  std::vector<char> breaks(paragraph.size());
-  const std::u32string codes = Understood(paragraph);
-  if (!codes.empty())
+  if (library.Complete() && !paragraph.empty()) {
+    std::vector<char> breaks(paragraph.size());
+    const std::u32string codes = Understood(paragraph);
     library.set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), codes.size(),
                                  nullptr, breaks.data());
-  for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
-    allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+    for (std::size_t i = 0; i + 1 < paragraph.size(); ++i)
+      allowed[i] = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+  }
+  // The rules leave Thai to a dictionary (its letters are of the class
+  // "complex context"): its words end where libthai's says.
+  MarkThaiWordEnds(paragraph, allowed);
   return allowed;
 }
 

@@ -479,16 +479,14 @@ class X11Backend final : public Backend, public ScreenReader {
   }
 
   // Where a window manager put the window, when that is not where the
-  // program last placed it. A manager's own notice is in root coordinates;
-  // the server's, for a window in a frame, is relative to the frame.
+  // program last placed it. The server's notice is in root coordinates for
+  // a window on the root, in its frame's for a managed one, whose moves the
+  // manager tells itself (of a window of fixed size, a move is all it can
+  // make), in root coordinates: no round trip either way.
   std::optional<Event> Moved(XWindow& w, const XConfigureEvent& configure, Event event) {
     if (w.kind == WindowKind::Popup || !w.shown) return std::nullopt;
-    Point at{configure.x, configure.y};
-    if (!configure.send_event) {
-      Window child = None;
-      XTranslateCoordinates(display_.get(), w.xid, DefaultRootWindow(display_.get()), 0, 0, &at.x,
-                            &at.y, &child);
-    }
+    if (!configure.send_event && w.managed) return std::nullopt;
+    const Point at{configure.x, configure.y};
     if (at == Point{w.client.left, w.client.top}) return std::nullopt;
     w.client = RectAt(at, {w.client.Width(), w.client.Height()});
     w.area = XArea(w.client);

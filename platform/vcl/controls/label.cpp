@@ -76,6 +76,10 @@ void TLabel::AdjustBounds() {
   SetBounds(Left(), Top(), rect.Width(), rect.Height());
 }
 
+int TLabel::TextHeight(const std::string& text) const {
+  return Measure(*Font, text, word_wrap_ ? Width() : 0, Format()).Height();
+}
+
 std::function<void()> TLabel::FirstLayout() const {
   return [font = TFont(*Font), text = caption_, width = Width(), format = Format()] {
     Measure(font, text, width, format);

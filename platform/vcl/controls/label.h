@@ -37,6 +37,9 @@ class TLabel : public TControl {
   a11y::Description Describe() override;
   // Fits the size to the text, as AutoSize does after every change.
   void AdjustBounds();
+  // The height `text` takes laid out as the caption is, in the label's
+  // font and (with WordWrap) width.
+  int TextHeight(const std::string& text) const;
   // The caption laid out as its paint will lay it out, to be run ahead on
   // another thread (backend::fonts::PrepareInBackground) so that the paint
   // finds its fonts and text libraries opened.

@@ -1,10 +1,12 @@
 #pragma once
 // DrawText of the system, the one routine that both measures and draws text,
 // so a box sized by DT_CALCRECT holds exactly the lines later drawn in it.
-// Covers: line breaks (CR LF, LF CR, lone CR, lone LF; a break at the very end
-// adds no line), DT_WORDBREAK at blanks (a word wider than the box stays whole
-// on its own line), "&" prefixes, DT_EXPANDTABS, per-line DT_CENTER/DT_RIGHT,
-// DT_VCENTER/DT_BOTTOM with DT_SINGLELINE, DT_NOCLIP, DT_CALCRECT.
+// Covers: line breaks (CR LF, LF CR, lone CR, lone LF, VT, FF, NEL, U+2028,
+// U+2029; a break at the very end adds no line), DT_WORDBREAK at blanks and
+// where the line-breaking rules allow (a word wider than the box is cut where
+// the line ends, between two characters), soft hyphens, "&" prefixes,
+// DT_EXPANDTABS, per-line DT_CENTER/DT_RIGHT, DT_VCENTER/DT_BOTTOM with
+// DT_SINGLELINE, DT_NOCLIP, DT_CALCRECT.
 // Skips: ellipses, DT_EXTERNALLEADING, DT_INTERNAL, DT_TABSTOP, right-to-left.
 #include <cstdint>
 #include <string_view>
@@ -40,7 +42,8 @@ int DrawTextBox(const backend::fonts::GlyphSurface* surface, const backend::font
 
 // Starts mapping, on a thread of its own, the libraries that laying out
 // `text` will need and that no text before has asked for: HarfBuzz (which
-// brings GLib and Graphite along), FriBidi, libunibreak. Each takes a
+// brings GLib and Graphite along), FriBidi, libunibreak, libthai's
+// dictionary. Each takes a
 // millisecond or so, which a text set well before its first paint then
 // does not wait for. Returns at once; laying out waits for a library still
 // being mapped.

@@ -35,11 +35,32 @@ bool KeepsFontBefore(const std::vector<Cell>& cells, std::size_t i, std::size_t 
                        cells[i - 1].code == kZeroWidthJoiner);
 }
 
+// Whether `font` draws every character of cells [begin, end) with a glyph
+// of its own (a mark it lacks may still compose with its letter into one it
+// has: "e" and the combining acute into "é"); what the shaper hides, such
+// as joiners and selectors, needs none.
+bool DrawsWhole(const Font& font, const std::vector<Cell>& cells, std::size_t begin,
+                std::size_t end) {
+  bool covered = true;
+  for (std::size_t i = begin; i < end && covered; ++i) covered = font.Covers(cells[i].code);
+  if (covered) return true;
+  std::u32string cluster;
+  for (std::size_t i = begin; i < end; ++i) cluster.push_back(cells[i].code);
+  const std::vector<backend::fonts::ShapedGlyph> glyphs =
+      font.Shape(cluster, 0, cluster.size(), false);
+  return !glyphs.empty() && std::none_of(glyphs.begin(), glyphs.end(), [](const auto& glyph) {
+    return glyph.index == 0;
+  });
+}
+
 // The font of each cell: the font asked for where it has the character,
 // else the fallback fontconfig ranks first for it (an emoji looks for a
 // colour face even where the font asked for has an outline of it), but for
-// KeepsFontBefore. What no font has is left to the font asked for, which
-// draws its box.
+// KeepsFontBefore: those stay in the font of the character before, unless
+// that font cannot draw a mark of the cluster: then the whole cluster takes
+// the first face that draws all of it among the fallbacks for its marks
+// (each looked up with its letter). What no font has is left to the font
+// asked for, which draws its box.
 std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cells,
                                  std::size_t begin, std::size_t end) {
   const auto seeks_fallback = [&](std::size_t i) {
@@ -48,19 +69,42 @@ std::vector<const Font*> FontsOf(const Font& font, const std::vector<Cell>& cell
     if (KeepsFontBefore(cells, i, begin)) return false;
     return !font.Covers(code) || IsEmoji(cells, i, end);
   };
+  // A mark the font lacks is looked up with the letter it sits on.
+  const auto seeks_with_letter = [&](std::size_t i) {
+    const char32_t code = cells[i].code;
+    return KeepsFontBefore(cells, i, begin) && !rtl::IsDefaultIgnorable(code) && !font.Covers(code);
+  };
+  std::vector<char32_t> base_of(end - begin, 0);
+  for (std::size_t i = begin + 1; i < end; ++i)
+    if (KeepsFontBefore(cells, i, begin))
+      base_of[i - begin] = base_of[i - 1 - begin] ? base_of[i - 1 - begin] : cells[i - 1].code;
+  const auto key = [&](std::size_t i) {
+    return backend::fonts::FallbackKey{cells[i].code, IsEmoji(cells, i, end), base_of[i - begin]};
+  };
   std::vector<backend::fonts::FallbackKey> missing;
   for (std::size_t i = begin; i < end; ++i)
-    if (seeks_fallback(i)) missing.push_back({cells[i].code, IsEmoji(cells, i, end)});
+    if (seeks_fallback(i) || seeks_with_letter(i)) missing.push_back(key(i));
   if (!missing.empty()) font.PrepareFallbacks(missing);
   std::vector<const Font*> fonts(end - begin, &font);
-  for (std::size_t i = begin; i < end; ++i) {
-    const char32_t code = cells[i].code;
-    if (KeepsFontBefore(cells, i, begin)) {
-      fonts[i - begin] = fonts[i - 1 - begin];
-    } else if (seeks_fallback(i)) {
-      if (const Font* fallback = font.FallbackFor({code, IsEmoji(cells, i, end)}))
-        fonts[i - begin] = fallback;
+  for (std::size_t i = begin; i < end;) {
+    if (seeks_fallback(i)) {
+      if (const Font* fallback = font.FallbackFor(key(i))) fonts[i - begin] = fallback;
     }
+    std::size_t next = i + 1;
+    while (next < end && KeepsFontBefore(cells, next, begin)) ++next;
+    const Font* chosen = fonts[i - begin];
+    if (next > i + 1 && !DrawsWhole(*chosen, cells, i, next)) {
+      for (std::size_t k = i; k < next; ++k) {
+        if (k == i ? !seeks_fallback(k) : !seeks_with_letter(k)) continue;  // none prepared
+        const Font* candidate = font.FallbackFor(key(k));
+        if (candidate && candidate != chosen && DrawsWhole(*candidate, cells, i, next)) {
+          chosen = candidate;
+          break;
+        }
+      }
+    }
+    std::fill(fonts.begin() + long(i - begin), fonts.begin() + long(next - begin), chosen);
+    i = next;
   }
   return fonts;
 }

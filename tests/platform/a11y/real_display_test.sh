@@ -3,47 +3,19 @@
 # registry with assistive technology switched on, the real program on Xvfb
 # and an AT-SPI client reading its tree and hearing its events; then buses
 # that fail in every way, which must change nothing the user sees.
-#   real_display_test.sh PROGRAM MODULE HELP_PAGES SAMPLE_DATA
+#   real_display_test.sh PROGRAM MODULE HELP_PAGES SAMPLE_DATA LIBDIR
 set -euo pipefail
-program=$1 module=$2 help_pages=$3 sample=$4
+program=$1 module=$2 help_pages=$3 sample=$4 libdir=$5
 here=$(dirname "$0")
 source "$here/../../support/x_session.sh"
-client() { /usr/bin/python3 "$here/at_client.py" "$@"; }
+source "$here/a11y_session.sh"
 told_in_order() {  # told_in_order EVENTS FIRST THEN: a line THEN comes after a line FIRST
   awk -v a="$2" -v b="$3" '$0 == a { seen = 1 } seen && $0 == b { found = 1 } END { exit !found }' "$1"
-}
-tree_shows() {  # tree_shows FILE GREP_OPTION PATTERN: the tree, saved in FILE, has a line matching
-  client tree >"$1" || true
-  grep -q "$2" -- "$3" "$1"
-}
-
-# A session of our own: its runtime folder holds the accessibility bus.
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_session_bus() {  # sets DBUS_SESSION_BUS_ADDRESS to a new bus
-  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-  pids+=("$(cat "$work/bus.pid")")
-  export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
-}
-
-start_program() {  # start_program LABEL DATA [ARG...]: sets $pid; the output goes to $work/LABEL.out
-  install_copy "$1"
-  cp "$module" "$work/$1/"
-  printf "$2" >"$work/$1/tolvenar.dat"
-  "$work/$1/tolven" "${@:3}" >"$work/$1.out" 2>&1 &
-  pid=$!
-  pids+=("$pid")
 }
 
 start_server 1600x1200  # room for a device scale of 2
 start_session_bus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-accessibility_on() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null 2>&1
-}
+start_status_service
 wait_until "$patience" accessibility_on || true
 
 # --- The quote window: an alert titled as the window, reading the quotation as shown.
@@ -204,10 +176,11 @@ for scale in 1 2; do
   wait "$pid" || true
 done
 
-# --- Installed, the module lies in lib/tolvenar/ beside the program's bin/.
-mkdir -p "$work/installed/bin" "$work/installed/lib/tolvenar"
+# --- Installed, the module lies in the library folder's tolvenar/ beside the
+# program's bin/.
+mkdir -p "$work/installed/bin" "$work/installed/$libdir/tolvenar"
 cp "$program" "$work/installed/bin/"
-cp "$module" "$work/installed/lib/tolvenar/"
+cp "$module" "$work/installed/$libdir/tolvenar/"
 printf '[config]\nr=1\nt=20\n[data]\n1=Hello\n' >"$work/installed/bin/tolvenar.dat"
 "$work/installed/bin/tolven" &
 pid=$!
@@ -221,12 +194,6 @@ wait "$pid" || true
 /usr/bin/python3 "$here/at_client.py" silent "$work/silent.sock" >/dev/null &
 pids+=($!)
 wait_until "$patience" test -S "$work/silent.sock" || true
-status_bus() {  # a session bus whose org.a11y.Bus says "listening, at $1"
-  start_session_bus
-  /usr/bin/python3 "$here/at_client.py" fake-status "$1" >"$work/fake" &
-  pids+=($!)
-  wait_until "$patience" test -s "$work/fake" || true
-}
 for case in "no session bus" "a session bus that never answers" \
   "a dead accessibility bus" "an accessibility bus that never answers"; do
   case $case in

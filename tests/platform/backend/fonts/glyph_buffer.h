@@ -3,6 +3,7 @@
 // holds every pixel drawn on it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/backend/fonts/font.h"
@@ -55,5 +56,17 @@ class GlyphBuffer {
   int height_;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Whether an 'a' of the family at 16 pixels is drawn in ink and paper alone,
+// that is not anti-aliased; nullopt where no font or no ink comes.
+inline std::optional<bool> DrawnWithoutBlends(const char* family) {
+  const backend::fonts::Font* font = backend::fonts::FindFont({family, -16});
+  if (!font) return std::nullopt;
+  GlyphBuffer buffer(40, 40);
+  font->Draw(buffer.Surface(), 5, 30, U'a', kInk);
+  if (buffer.Ink().empty()) return std::nullopt;
+  return std::all_of(buffer.Pixels().begin(), buffer.Pixels().end(),
+                     [](std::uint32_t pixel) { return pixel == kInk || pixel == kPaper; });
+}
 
 }  // namespace test

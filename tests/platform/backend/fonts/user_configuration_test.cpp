@@ -63,16 +63,8 @@ TEST(UserConfiguration, ARejectedFontIsNotUsed) {
 }
 
 TEST(UserConfiguration, ARenderingRuleHolds) {
-  const auto only_ink_and_paper = [](const char* family) {
-    test::GlyphBuffer buffer(40, 40);
-    FindFont({family, -16})->Draw(buffer.Surface(), 5, 30, U'a', test::kInk);
-    EXPECT_FALSE(buffer.Ink().empty()) << family;
-    for (const std::uint32_t pixel : buffer.Pixels())
-      if (pixel != test::kInk && pixel != test::kPaper) return false;
-    return true;
-  };
-  EXPECT_TRUE(only_ink_and_paper("Times New Roman")) << "Liberation Serif, not anti-aliased";
-  EXPECT_FALSE(only_ink_and_paper("Courier New")) << "Liberation Mono, anti-aliased";
+  EXPECT_EQ(test::DrawnWithoutBlends("Times New Roman"), true) << "Liberation Serif, not anti-aliased";
+  EXPECT_EQ(test::DrawnWithoutBlends("Courier New"), false) << "Liberation Mono, anti-aliased";
 }
 
 }  // namespace

@@ -27,16 +27,22 @@ int Width(const std::string& text) { return vcl::TextWidth(QuoteFont(), text); }
 struct Extent {
   int width;
   int lines;
+  int height;
 };
 
 // What DT_CALCRECT reports for `text` in a box `box_width` wide.
-Extent Measure(const std::string& text, unsigned format, int box_width = 1000) {
+// A line in another face may be taller than the primary face's: `lines`
+// then counts primary lines.
+Extent Measure(const std::string& text, unsigned format, int box_width = 1000,
+               bool primary_lines = true) {
   TRect rect{0, 0, box_width, 0};
   const int height = vcl::DrawTextBox(nullptr, QuoteFont(), 0, false, text, rect,
                                       format | vcl::DT_CALCRECT);
   EXPECT_EQ(rect.Bottom, height) << text;
-  EXPECT_EQ(height % LineHeight(), 0) << text;
-  return {rect.Right, height / LineHeight()};
+  if (primary_lines) {
+    EXPECT_EQ(height % LineHeight(), 0) << text;
+  }
+  return {rect.Right, height / LineHeight(), height};
 }
 
 void Draw(GlyphBuffer& buffer, const std::string& text, TRect rect, unsigned format,
@@ -63,15 +69,28 @@ TEST(DrawTextBox, EachLineBreakEndsOneLine) {
       {"A\n\n\rB", 3},
       {"A\r\n", 1},
       {"\r", 1},
+      // VT, FF, NEL and the line and paragraph separators each end a line.
+      {"A\vB", 2},
+      {"A\fB", 2},
+      {"A\xC2\x85" "B", 2},
+      {"A\xE2\x80\xA8" "B", 2},
+      {"A\xE2\x80\xA9" "B", 2},
+      {"A\r\vB", 3},
+      {"A\xE2\x80\xA8\n" "B", 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Measure(c.text, 0).lines, c.lines) << c.text;
     EXPECT_EQ(Measure(c.text, vcl::DT_WORDBREAK).lines, c.lines) << c.text;
-    EXPECT_EQ(Measure(c.text, vcl::DT_SINGLELINE).lines, c.text.empty() ? 0 : 1) << c.text;
+    const Extent single = Measure(c.text, vcl::DT_SINGLELINE);
+    EXPECT_EQ(single.lines, c.text.empty() ? 0 : 1) << c.text;
+    if (c.text.find('B') != std::string::npos && c.text.find('\r') == std::string::npos &&
+        c.text.find('\n') == std::string::npos) {
+      EXPECT_EQ(single.width, Width("AB")) << c.text << ": the line's end draws nothing";
+    }
   }
 }
 
-TEST(DrawTextBox, WordBreakKeepsWordsWhole) {
+TEST(DrawTextBox, WordBreakKeepsWordsWholeThatFit) {
   const int pair = Width("aaa bbb");
   struct Case {
     std::string text;
@@ -85,12 +104,29 @@ TEST(DrawTextBox, WordBreakKeepsWordsWhole) {
       {"aaa bbb", 0, 5, 1, pair},
       {"aaa bbb", vcl::DT_WORDBREAK | vcl::DT_SINGLELINE, 5, 1, pair},
       // The blanks at a break are dropped, not carried to the next line.
-      {"ii      WWW", vcl::DT_WORDBREAK, Width("ii"), 2, Width("WWW")},
+      {"ii      WWW", vcl::DT_WORDBREAK, Width("WWW"), 2, Width("WWW")},
       // Blanks passing the edge at the end of a paragraph add no line.
       {"aaa     ", vcl::DT_WORDBREAK, Width("aaa"), 1, Width("aaa")},
-      // A word wider than the box keeps its own line.
-      {"a unbreakable b", vcl::DT_WORDBREAK, Width("a b"), 3, Width("unbreakable")},
-      {"unbreakable", vcl::DT_WORDBREAK, 10, 1, Width("unbreakable")},
+      // A word wider than the box is cut where the line ends and goes on
+      // on the next line, the words after it beside it where they fit.
+      {"unbreakable", vcl::DT_WORDBREAK, Width("unbr"), 3, Width("unbr")},
+      {"a unbreakable", vcl::DT_WORDBREAK, Width("unbreakab"), 3, Width("unbreakab")},
+      {"unbreakable b", vcl::DT_WORDBREAK, Width("unbreakab"), 2, Width("unbreakab")},
+      // It first goes to a line of its own, where it may fit.
+      {"a unbreakable", vcl::DT_WORDBREAK, Width("a unbreakab"), 2, Width("unbreakable")},
+      // One character per line at the least, however narrow the box.
+      {"WWW", vcl::DT_WORDBREAK, 3, 3, Width("W")},
+      // A soft hyphen takes no room where the line goes on; where it
+      // breaks, the line ends with a hyphen.
+      {"ab\xC2\xAD" "cd", vcl::DT_WORDBREAK, 1000, 1, Width("abcd")},
+      {"ab\xC2\xAD" "cd", vcl::DT_WORDBREAK, Width("ab-"), 2, Width("ab-")},
+      {"ab\xC2\xAD" "cd", vcl::DT_WORDBREAK | vcl::DT_SINGLELINE, 5, 1, Width("abcd")},
+      // No line begins with "?", "!", ";" or ":" after a blank: they stay
+      // with the word before, blank and all.
+      {"Oui ! Non ?", vcl::DT_WORDBREAK, Width("Oui ! Non"), 2,
+       std::max(Width("Oui !"), Width("Non ?"))},
+      {"Ah, oui ;", vcl::DT_WORDBREAK, Width("Ah, oui"), 2, Width("oui ;")},
+      {"Ah oui:non  :", vcl::DT_WORDBREAK, Width("Ah oui:non"), 2, Width("oui:non  :")},
       // Breaks and wrapping together: each paragraph wraps on its own.
       {"aaa bbb\r\nbbb aaa", vcl::DT_WORDBREAK, pair - 1, 4, Width("aaa")},
       // Multi-byte characters are measured whole (UTF-8 "é" and Windows-1252 "é").
@@ -106,11 +142,79 @@ TEST(DrawTextBox, WordBreakKeepsWordsWhole) {
   // A wrapped line is drawn as if the text had broken there.
   const int two_lines = 2 * LineHeight();
   GlyphBuffer wrapped(120, two_lines), broken(120, two_lines);
-  Draw(wrapped, "ii      WWW", {0, 0, Width("ii"), two_lines},
+  Draw(wrapped, "ii      WWW", {0, 0, Width("WWW"), two_lines},
        vcl::DT_WORDBREAK | vcl::DT_NOCLIP);
   Draw(broken, "ii\r\nWWW", {0, 0, 120, two_lines}, 0);
   EXPECT_FALSE(broken.Ink(LineHeight(), two_lines).empty());
   EXPECT_EQ(wrapped.Pixels(), broken.Pixels());
+
+  // A soft hyphen is drawn as "-" where the line breaks after it, and not
+  // at all where the line goes on.
+  const std::string soft = "ab\xC2\xAD" "cd";
+  GlyphBuffer hyphenated(120, two_lines), hyphen(120, two_lines), on(120, two_lines),
+      plain(120, two_lines);
+  Draw(hyphenated, soft, {0, 0, Width("ab-"), two_lines}, vcl::DT_WORDBREAK | vcl::DT_NOCLIP);
+  Draw(hyphen, "ab-\r\ncd", {0, 0, 120, two_lines}, 0);
+  Draw(on, soft, {0, 0, 120, two_lines}, vcl::DT_WORDBREAK);
+  Draw(plain, "abcd", {0, 0, 120, two_lines}, 0);
+  EXPECT_EQ(hyphenated.Pixels(), hyphen.Pixels());
+  EXPECT_EQ(on.Pixels(), plain.Pixels());
+}
+
+// Thai has no blanks between its words: its lines break between words by
+// the dictionary, where lines of a script with none here break between
+// characters, as far as they fit.
+TEST(DrawTextBox, ThaiBreaksBetweenItsWords) {
+  const std::string hello =
+      "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
+  const std::string polite = "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A";
+  const std::string cr = "\xE0\xB8\x84\xE0\xB8\xA3";  // the first two letters of `polite`
+  struct Case {
+    std::string text;
+    int box_width, lines, widest;
+  } cases[] = {
+      {hello + polite, Width(hello + polite), 1, Width(hello + polite)},
+      {hello + polite, Width(hello + cr), 2, std::max(Width(hello), Width(polite))},
+      {hello + polite + hello, Width(hello + polite), 2, Width(hello + polite)},
+  };
+  for (const Case& c : cases) {
+    const Extent extent = Measure(c.text, vcl::DT_WORDBREAK, c.box_width, false);
+    EXPECT_EQ(extent.height, c.lines * Measure(hello, 0, 1000, false).height) << c.text;
+    EXPECT_EQ(extent.width, c.widest) << c.text;
+  }
+}
+
+// A line is as tall as the faces on it reach, the primary face's height at
+// the least: stacked signs and vowels of other scripts stay inside their
+// line, clear of the next.
+TEST(DrawTextBox, EachLineIsAsTallAsItsFaces) {
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"Myanmar, stacked", "\xE1\x80\x80\xE1\x80\xB9\xE1\x80\x80\xE1\x80\xB0\xE1\x80\xAD"
+                           "\xE1\x80\x9B\xE1\x80\xBE\xE1\x80\xAF"},
+      {"Tibetan, stacked", "\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96"
+                           "\xE0\xBE\xB1\xE0\xBD\xBA"},
+      {"Arabic, vocalised", "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 "
+                            "\xD8\xA7\xD9\x84\xD9\x84\xD9\x91\xD9\x8E\xD9\x87\xD9\x90"},
+  };
+  const int top = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Extent one = Measure(c.line, 0, 1000, false);
+    EXPECT_GE(one.height, LineHeight());
+    GlyphBuffer buffer(300, 200);
+    Draw(buffer, c.line + "\r\n" + c.line, {0, top, 300, 200}, vcl::DT_NOCLIP);
+    const test::InkBox first = buffer.Ink(0, top + one.height);
+    const test::InkBox second = buffer.Ink(top + one.height, 200);
+    EXPECT_GE(first.top, top) << "inside its line";
+    EXPECT_FALSE(second.empty());
+    EXPECT_LE(second.bottom, top + 2 * one.height) << "inside its line";
+    EXPECT_EQ(Measure(c.line + "\r\nA", 0, 1000, false).height, one.height + LineHeight())
+        << "a Latin line keeps its own height";
+  }
+  EXPECT_EQ(Measure("A\r\nB", 0).height, 2 * LineHeight());
 }
 
 TEST(DrawTextBox, PrefixesAreDroppedUnlessNoPrefix) {
@@ -318,12 +422,12 @@ TEST(DrawTextBox, BadInputDrawsSomethingSensible) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const unsigned format : {0u, vcl::DT_WORDBREAK | vcl::DT_EXPANDTABS, vcl::DT_SINGLELINE}) {
-      const Extent extent = Measure(c.text, format, c.box_width);
+      const Extent extent = Measure(c.text, format, c.box_width, false);
       GlyphBuffer buffer(300, 300);
       const backend::fonts::GlyphSurface surface = buffer.Surface();
       TRect rect{0, 0, c.box_width, 300};
       EXPECT_EQ(vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, c.text, rect, format),
-                extent.lines * LineHeight());
+                extent.height);
       EXPECT_GE(extent.lines, 1);
       const test::InkBox ink = buffer.Ink();
       EXPECT_LE(ink.right, c.box_width);
