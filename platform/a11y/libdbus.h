@@ -4,33 +4,57 @@
 // once. The bridge module loads the same library later and shares it.
 #include <dbus/dbus.h>
 
+#include "platform/rtl/loaded_library.h"
+
 namespace a11y {
 
-struct LibDbus {
-#define TOLVEN_DBUS_FUNCTIONS(X)                                                     \
-  X(dbus_threads_init_default) X(dbus_error_init) X(dbus_error_free) X(dbus_connection_open_private)              \
-  X(dbus_connection_close) X(dbus_connection_unref)                                  \
-  X(dbus_connection_set_max_message_size) X(dbus_connection_set_max_received_size)   \
-  X(dbus_connection_set_watch_functions) X(dbus_connection_set_timeout_functions)    \
-  X(dbus_connection_add_filter) X(dbus_connection_send)                              \
-  X(dbus_connection_send_with_reply) X(dbus_connection_dispatch)                     \
-  X(dbus_connection_get_dispatch_status) X(dbus_watch_get_unix_fd)                   \
-  X(dbus_watch_get_flags) X(dbus_watch_get_enabled) X(dbus_watch_handle)             \
-  X(dbus_timeout_get_interval) X(dbus_timeout_get_enabled) X(dbus_timeout_handle)    \
-  X(dbus_message_new_method_call) X(dbus_message_set_auto_start)                     \
-  X(dbus_message_set_no_reply) X(dbus_message_append_args) X(dbus_message_unref)     \
-  X(dbus_message_get_type) X(dbus_message_is_signal) X(dbus_message_get_args)        \
-  X(dbus_message_iter_init) X(dbus_message_iter_get_arg_type)                        \
-  X(dbus_message_iter_get_basic) X(dbus_message_iter_recurse)                        \
-  X(dbus_message_iter_next) X(dbus_pending_call_set_notify)                          \
-  X(dbus_pending_call_steal_reply) X(dbus_pending_call_cancel)                       \
-  X(dbus_pending_call_unref)
-#define TOLVEN_DBUS_MEMBER(name) decltype(&::name) name = nullptr;
-  TOLVEN_DBUS_FUNCTIONS(TOLVEN_DBUS_MEMBER)
-#undef TOLVEN_DBUS_MEMBER
+struct LibDbus : rtl::LoadedLibrary {
+  LibDbus();
+  TOLVEN_LIBRARY_FUNCTION(dbus_threads_init_default);
+  TOLVEN_LIBRARY_FUNCTION(dbus_error_init);
+  TOLVEN_LIBRARY_FUNCTION(dbus_error_free);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_open_private);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_close);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_unref);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_set_max_message_size);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_set_max_received_size);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_set_watch_functions);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_set_timeout_functions);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_add_filter);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_send);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_send_with_reply);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_dispatch);
+  TOLVEN_LIBRARY_FUNCTION(dbus_connection_get_dispatch_status);
+  TOLVEN_LIBRARY_FUNCTION(dbus_watch_get_unix_fd);
+  TOLVEN_LIBRARY_FUNCTION(dbus_watch_get_flags);
+  TOLVEN_LIBRARY_FUNCTION(dbus_watch_get_enabled);
+  TOLVEN_LIBRARY_FUNCTION(dbus_watch_handle);
+  TOLVEN_LIBRARY_FUNCTION(dbus_timeout_get_interval);
+  TOLVEN_LIBRARY_FUNCTION(dbus_timeout_get_enabled);
+  TOLVEN_LIBRARY_FUNCTION(dbus_timeout_handle);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_new_method_call);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_set_auto_start);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_set_no_reply);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_append_args);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_unref);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_get_type);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_is_signal);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_get_args);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_iter_init);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_iter_get_arg_type);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_iter_get_basic);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_iter_recurse);
+  TOLVEN_LIBRARY_FUNCTION(dbus_message_iter_next);
+  TOLVEN_LIBRARY_FUNCTION(dbus_pending_call_set_notify);
+  TOLVEN_LIBRARY_FUNCTION(dbus_pending_call_steal_reply);
+  TOLVEN_LIBRARY_FUNCTION(dbus_pending_call_cancel);
+  TOLVEN_LIBRARY_FUNCTION(dbus_pending_call_unref);
 
   // The library, loaded on the first call; nullptr when it is missing.
   static const LibDbus* Get();
+
+ private:
+  bool ready_ = false;
 };
 
 }  // namespace a11y

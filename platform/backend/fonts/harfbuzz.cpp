@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/backend/loaded_library.h"
+#include "platform/rtl/loaded_library.h"
 
 namespace backend::fonts {
 namespace {
 
 // The HarfBuzz functions the shaper calls.
-struct Api : LoadedLibrary {
-  Api() : LoadedLibrary("libharfbuzz.so.0") {}
+struct Api : rtl::LoadedLibrary {
+  Api() : rtl::LoadedLibrary("libharfbuzz.so.0") {}
   TOLVEN_LIBRARY_FUNCTION(hb_blob_create_from_file);
   TOLVEN_LIBRARY_FUNCTION(hb_blob_destroy);
   TOLVEN_LIBRARY_FUNCTION(hb_face_create);
@@ -34,7 +34,7 @@ struct Api : LoadedLibrary {
 
 }  // namespace
 
-void LoadHarfBuzz() { Loaded<Api>(); }
+void LoadHarfBuzz() { rtl::Loaded<Api>(); }
 
 struct HarfBuzzFont::State {
   const Api& api;
@@ -42,7 +42,7 @@ struct HarfBuzzFont::State {
 };
 
 std::unique_ptr<HarfBuzzFont> HarfBuzzFont::Open(const std::string& path, int index, int em) {
-  const Api& api = Loaded<Api>();
+  const Api& api = rtl::Loaded<Api>();
   if (!api.Complete()) return nullptr;
   hb_blob_t* blob = api.hb_blob_create_from_file(path.c_str());
   hb_face_t* face = api.hb_face_create(blob, unsigned(index));

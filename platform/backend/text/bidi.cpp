@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/loaded_library.h"
+#include "platform/rtl/loaded_library.h"
 #include "platform/rtl/unicode_facts.h"
 
 namespace backend::text {
@@ -12,8 +12,8 @@ namespace {
 
 // FriBidi is loaded on the first paragraph that holds right-to-left text, so
 // that a start showing none does not map it.
-struct FriBidi : LoadedLibrary {
-  FriBidi() : LoadedLibrary("libfribidi.so.0") {}
+struct FriBidi : rtl::LoadedLibrary {
+  FriBidi() : rtl::LoadedLibrary("libfribidi.so.0") {}
   TOLVEN_LIBRARY_FUNCTION(fribidi_get_bidi_types);
   TOLVEN_LIBRARY_FUNCTION(fribidi_get_bracket_types);
   TOLVEN_LIBRARY_FUNCTION(fribidi_get_par_embedding_levels_ex);
@@ -21,14 +21,14 @@ struct FriBidi : LoadedLibrary {
 
 }  // namespace
 
-void LoadFriBidi() { Loaded<FriBidi>(); }
+void LoadFriBidi() { rtl::Loaded<FriBidi>(); }
 
 bool HasRightToLeft(std::u32string_view text) {
   return std::any_of(text.begin(), text.end(), rtl::IsRightToLeft);
 }
 
 std::vector<std::uint8_t> EmbeddingLevels(std::u32string_view paragraph) {
-  const FriBidi& library = Loaded<FriBidi>();
+  const FriBidi& library = rtl::Loaded<FriBidi>();
   std::vector<std::uint8_t> result(paragraph.size(), 0);
   if (!library.Complete()) return result;
   const auto length = FriBidiStrIndex(paragraph.size());

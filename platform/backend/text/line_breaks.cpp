@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/backend/loaded_library.h"
+#include "platform/rtl/loaded_library.h"
 #include "platform/backend/text/thai_words.h"
 #include "platform/rtl/unicode_facts.h"
 
@@ -33,8 +33,8 @@ std::u32string Understood(std::u32string_view paragraph) {
 
 // The library is loaded on the first text that asks, so that a start
 // showing Latin text (which breaks at blanks alone) does not map it.
-struct Unibreak : LoadedLibrary {
-  Unibreak() : LoadedLibrary("libunibreak.so.1") {
+struct Unibreak : rtl::LoadedLibrary {
+  Unibreak() : rtl::LoadedLibrary("libunibreak.so.1") {
     if (Complete()) init_linebreak();
   }
   TOLVEN_LIBRARY_FUNCTION(init_linebreak);
@@ -43,10 +43,10 @@ struct Unibreak : LoadedLibrary {
 
 }  // namespace
 
-void LoadUnibreak() { Loaded<Unibreak>(); }
+void LoadUnibreak() { rtl::Loaded<Unibreak>(); }
 
 std::vector<bool> BreakOpportunities(std::u32string_view paragraph) {
-  const Unibreak& library = Loaded<Unibreak>();
+  const Unibreak& library = rtl::Loaded<Unibreak>();
   std::vector<bool> allowed(paragraph.size(), false);
   if (library.Complete() && !paragraph.empty()) {
     std::vector<char> breaks(paragraph.size());

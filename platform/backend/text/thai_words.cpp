@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "platform/backend/loaded_library.h"
+#include "platform/rtl/loaded_library.h"
 
 namespace backend::text {
 namespace {
 
 // libthai (and the dictionary it reads, half a megabyte) is loaded on the
 // first Thai text, so that a start showing none maps neither.
-struct Thai : LoadedLibrary {
-  Thai() : LoadedLibrary("libthai.so.0") {
+struct Thai : rtl::LoadedLibrary {
+  Thai() : rtl::LoadedLibrary("libthai.so.0") {
     if (Complete()) breaker = th_brk_new(nullptr);  // the installed dictionary
   }
   TOLVEN_LIBRARY_FUNCTION(th_brk_new);
@@ -23,7 +23,7 @@ struct Thai : LoadedLibrary {
 
 // Positions (from 1 to the end) before which a word of `letters` begins.
 std::vector<int> WordStarts(std::u32string_view letters) {
-  const Thai& thai = Loaded<Thai>();
+  const Thai& thai = rtl::Loaded<Thai>();
   if (!thai.breaker || letters.empty()) return {};
   static_assert(sizeof(thwchar_t) == sizeof(char32_t));
   const std::u32string text(letters);  // terminated, as libthai reads it
@@ -38,7 +38,7 @@ std::vector<int> WordStarts(std::u32string_view letters) {
 
 bool IsThai(char32_t code) { return code >= 0x0E01 && code <= 0x0E5B; }
 
-void LoadThaiDictionary() { Loaded<Thai>(); }
+void LoadThaiDictionary() { rtl::Loaded<Thai>(); }
 
 void MarkThaiWordEnds(std::u32string_view paragraph, std::vector<bool>& break_after) {
   for (std::size_t begin = 0; begin < paragraph.size();) {

@@ -14,7 +14,7 @@
 //   if (fribidi.Complete()) fribidi.fribidi_get_bidi_types(...);
 #include <dlfcn.h>
 
-namespace backend {
+namespace rtl {
 
 class LoadedLibrary {
  public:
@@ -53,4 +53,4 @@ const Library& Loaded() {
   return library;
 }
 
-}  // namespace backend
+}  // namespace rtl
