@@ -30,6 +30,7 @@ std::optional<Sample> MeasureOnce(const Subject& subject, const std::vector<std:
     std::erase_if(own, [&](const std::string& e) { return e.starts_with(name); });
     own.push_back(entry);
   }
+  watch.SetResources(subject.x_resources);
   std::optional<Child> child = Child::Start(argv, own, error);
   if (!child) return std::nullopt;
   const std::optional<std::chrono::nanoseconds> painted =

@@ -17,6 +17,9 @@ struct Subject {
   std::string data_file;
   // Added to the environment of its runs, in place of an entry of the same name.
   std::vector<std::string> env = {};
+  // The X resources on the root window for its runs, as xrdb loads them
+  // (Xft.dpi, say); the others run with none.
+  std::string x_resources = {};
 };
 
 struct Sample {

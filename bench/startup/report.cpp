@@ -58,11 +58,11 @@ void PrintTarget(const char* what, Figure ratio, bool at_most, double goal) {
 }  // namespace
 
 void PrintTable(const std::vector<Summary>& summaries) {
-  std::printf("%-28s %5s %6s %10s %8s %14s %13s\n", "program", "runs", "failed", "median ms",
+  std::printf("%-30s %5s %6s %10s %8s %14s %13s\n", "program", "runs", "failed", "median ms",
               "p90 ms", "peak RSS MiB", "(max of runs)");
   for (const Summary& s : summaries) {
     const std::vector<double> rss = PeakRss(s);
-    std::printf("%-28s %5zu %6d %10s %8s %14s %13s\n", s.name.c_str(), s.samples.size(), s.failed,
+    std::printf("%-30s %5zu %6d %10s %8s %14s %13s\n", s.name.c_str(), s.samples.size(), s.failed,
                 Show(Median(Startups(s)), 2).c_str(), Show(Percentile(Startups(s), 0.9), 2).c_str(),
                 Show(Median(rss), 2).c_str(), Show(Percentile(rss, 1.0), 2).c_str());
   }
@@ -100,9 +100,10 @@ void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most) {
               Ratio(Median(Startups(tolven_most)), Median(Startups(tolven))), true, 1.1);
 }
 
-void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled) {
-  PrintTarget("start-up tolven(scale 2) / tolven(25)",
-              Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))), true, 1.3);
+void PrintScaleTarget(const char* scale, const Summary& tolven, const Summary& tolven_scaled) {
+  const std::string what = std::string("start-up tolven(scale ") + scale + ") / tolven(25)";
+  PrintTarget(what.c_str(), Ratio(Median(Startups(tolven_scaled)), Median(Startups(tolven))),
+              true, 1.3);
 }
 
 void PrintScriptTargets(const Summary& tolven, const Summary* earlier_build,

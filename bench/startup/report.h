@@ -22,8 +22,8 @@ void PrintTargets(const Summary& tolven, const Summary& tolven_large,
 // A start that advances "r" on the largest file the count allows, against
 // the start on 25 quotations.
 void PrintAdvanceTarget(const Summary& tolven, const Summary& tolven_most);
-// Start-up at device scale 2 against scale 1.
-void PrintScaleTarget(const Summary& tolven, const Summary& tolven_scaled);
+// Start-up at a device scale (`scale` as the row names it) against scale 1.
+void PrintScaleTarget(const char* scale, const Summary& tolven, const Summary& tolven_scaled);
 // On a desktop bus: nobody listening against the earlier build (when there
 // is one), and a reader listening against nobody.
 void PrintAccessibilityTargets(const Summary& nobody, const Summary* earlier,

@@ -12,7 +12,7 @@
 // paint, which is what is timed).
 //
 // Without --display it starts its own Xvfb, of 2048 x 1536 so that device
-// scale 2 fits (on a smaller display that row runs at scale 1). The program
+// scales 2 and 1.5 fit (on a smaller display those rows run at scale 1). The program
 // linked from the libraries' archives (-DTOLVEN_STATIC_LIBS=ON) runs beside
 // the shared one when it is built: by default the one in the build folder's
 // sibling "-static" (scripts/check makes build-static/ beside build/). The
@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
       {"tolven (32767, r 30000)", {TOLVEN_PROGRAM}, most},
       // A dense screen: every window at twice its size each way.
       {"tolven (25, device scale 2)", {TOLVEN_PROGRAM}, small, {"GDK_SCALE=2"}},
+      // Half as large again: glyphs rasterised at 1.5 times their size.
+      {"tolven (25, device scale 1.5)", {TOLVEN_PROGRAM}, small, {}, "Xft.dpi:\t144\n"},
   };
   const bool with_static = ::access(options->static_program.c_str(), X_OK) == 0;
   if (with_static)
@@ -249,9 +251,10 @@ int main(int argc, char** argv) {
   startup::PrintTable(summaries);
   std::printf("\n");
   startup::PrintTargets(summaries[0], summaries[1], summaries[2], summaries[3], summaries[4],
-                        with_static ? &summaries[7] : nullptr);
+                        with_static ? &summaries[8] : nullptr);
   startup::PrintAdvanceTarget(summaries[0], summaries[5]);
-  startup::PrintScaleTarget(summaries[0], summaries[6]);
+  startup::PrintScaleTarget("2", summaries[0], summaries[6]);
+  startup::PrintScaleTarget("1.5", summaries[0], summaries[7]);
   std::vector<const Summary*> scripts, earlier_scripts;
   for (std::size_t i = first_script; i < first_earlier_script; ++i)
     scripts.push_back(&summaries[i]);

@@ -1,5 +1,6 @@
 #include "bench/startup/window_watch.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -72,6 +73,17 @@ std::optional<std::chrono::nanoseconds> WindowWatch::WaitPainted(
   const auto first = std::find_if(frames_.begin(), frames_.end(),
                                   [&](const Frame& frame) { return frame.pixels == finished; });
   return first->seen;
+}
+
+void WindowWatch::SetResources(const std::string& text) {
+  Display* d = x_->display.get();
+  const Atom property = XInternAtom(d, "RESOURCE_MANAGER", False);
+  if (text.empty())
+    XDeleteProperty(d, x_->root, property);
+  else
+    XChangeProperty(d, x_->root, property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+  XSync(d, False);
 }
 
 bool WindowWatch::WaitEmpty(std::chrono::nanoseconds deadline) {

@@ -30,6 +30,10 @@ class WindowWatch {
   std::optional<std::chrono::nanoseconds> WaitPainted(std::chrono::nanoseconds settle,
                                                       std::chrono::nanoseconds deadline);
 
+  // Sets the root window's RESOURCE_MANAGER, which clients read as they
+  // connect, to `text`; removes it when `text` is empty.
+  void SetResources(const std::string& text);
+
   // Whether every top-level window has gone by `deadline`, so that the next
   // program starts on an empty screen.
   bool WaitEmpty(std::chrono::nanoseconds deadline);

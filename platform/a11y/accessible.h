@@ -54,7 +54,7 @@ struct Description {
   bool clickable = false;  // a click on it does something (AccessibleClick)
   double value = 0, minimum = 0, maximum = 0;  // a spin button's number and limits
   Extents extents;
-  int scale = 1;  // the application's: screen pixels per pixel of the extents, each way
+  double scale = 1;  // the application's: screen pixels per pixel of the extents, each way
   Node* labelled_by = nullptr;  // the label that names it
   Node* label_for = nullptr;    // a label's: the control it names
 };

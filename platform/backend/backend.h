@@ -6,8 +6,8 @@
 // screen, and the pointer is known only from the events, in the coordinates
 // of the window they are for. Texts are UTF-8; pixels are 0x00RRGGBB, row by
 // row. Positions and sizes are logical pixels; blocks of pixels (PixelView)
-// are device pixels, Scale() of them each way per logical pixel
-// (device_scale.h).
+// are device pixels, Scale() of them each way per logical pixel, a whole
+// number or a fraction (scale_factor.h).
 #include <poll.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/backend/geometry.h"
+#include "platform/backend/scale_factor.h"
 #include "platform/rtl/result.h"
 
 namespace backend {
@@ -111,7 +112,7 @@ class Backend {
   virtual ~Backend() = default;
 
   // Device pixels per logical pixel, each way.
-  virtual int Scale() { return 1; }
+  virtual ScaleFactor Scale() { return 1; }
 
   virtual Size ScreenSize() = 0;
   // The primary monitor's part of the screen, where a centred window goes;

@@ -9,6 +9,10 @@ namespace {
 
 constexpr Size kSmallestScreen = {640, 480};
 constexpr double kBaseDpi = 96;
+// Below 1.25 the pictures would gain a doubled row every few pixels for a
+// size barely larger: such settings (a dpi of 100 or 110 that states the
+// screen's size) give 1.
+constexpr int kSmallestFraction = ScaleFactor::kSteps * 5 / 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,22 +56,28 @@ std::optional<std::string_view> XftDpi(std::string_view resources) {
   return std::nullopt;
 }
 
-std::optional<int> ScaleOfDpi(std::string_view resources) {
+// Xft.dpi over 96 in steps of 1/120, to the nearest step.
+std::optional<int> StepsOfDpi(std::string_view resources) {
   const std::optional<std::string_view> text = XftDpi(resources);
   const std::optional<double> dpi = text ? Decimal(*text) : std::nullopt;
   if (!dpi || *dpi <= 0 || *dpi > kLargestScale * kBaseDpi) return std::nullopt;
-  return std::max(1, int(std::lround(*dpi / kBaseDpi)));
+  return int(std::lround(*dpi * ScaleFactor::kSteps / kBaseDpi));
 }
 
 }  // namespace
 
-int ChooseDeviceScale(std::optional<std::string_view> gdk_scale, std::string_view resources,
-                      Size screen) {
-  std::optional<int> scale = gdk_scale ? WholeScale(*gdk_scale) : std::nullopt;
-  if (!scale) scale = ScaleOfDpi(resources);
-  const int fits = std::min(screen.width / kSmallestScreen.width,
-                            screen.height / kSmallestScreen.height);
-  return std::clamp(scale.value_or(1), 1, std::max(1, fits));
+ScaleFactor ChooseDeviceScale(std::optional<std::string_view> gdk_scale,
+                              std::string_view resources, Size screen) {
+  constexpr int kStep = ScaleFactor::kSteps;
+  const std::optional<int> whole = gdk_scale ? WholeScale(*gdk_scale) : std::nullopt;
+  const int wanted = whole ? *whole * kStep : StepsOfDpi(resources).value_or(kStep);
+  const int fits = std::min(screen.width * kStep / kSmallestScreen.width,
+                            screen.height * kStep / kSmallestScreen.height);
+  // A whole scale stays whole, so a screen too small for it keeps the
+  // pictures pixel for pixel.
+  const int capped = wanted % kStep == 0 ? std::min(wanted, fits / kStep * kStep)
+                                         : std::min(wanted, fits);
+  return capped < kSmallestFraction ? ScaleFactor(1) : ScaleFactor::InSteps(capped);
 }
 
 }  // namespace backend

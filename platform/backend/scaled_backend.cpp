@@ -1,51 +1,51 @@
 #include "platform/backend/scaled_backend.h"
 
-#include <algorithm>
-
 namespace backend {
-namespace {
 
-// Towards minus infinity, so a pointer just left of or above a window stays
-// outside it.
-int FloorDiv(int value, int divisor) {
-  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+ScaledBackend::ScaledBackend(Backend& device, ScaleFactor scale) : device_(device), scale_(scale) {}
+
+ScaledBackend::ScaledBackend(std::unique_ptr<Backend> device, ScaleFactor scale)
+    : owned_(std::move(device)), device_(*owned_), scale_(scale) {}
+
+Point ScaledBackend::ToDevice(Point logical) const {
+  return {scale_.ToDevice(logical.x), scale_.ToDevice(logical.y)};
 }
 
-int CeilDiv(int value, int divisor) { return -FloorDiv(-value, divisor); }
+Size ScaledBackend::ToDevice(Size logical) const {
+  return {scale_.ToDevice(logical.width), scale_.ToDevice(logical.height)};
+}
 
-}  // namespace
-
-ScaledBackend::ScaledBackend(Backend& device, int scale)
-    : device_(device), scale_(std::max(1, scale)) {}
-
-ScaledBackend::ScaledBackend(std::unique_ptr<Backend> device, int scale)
-    : owned_(std::move(device)), device_(*owned_), scale_(std::max(1, scale)) {}
-
+// The size is rounded once, so the window is as large as the buffer the
+// class library composes for it, wherever it stands.
 Rect ScaledBackend::ToDevice(const Rect& logical) const {
-  return {logical.left * scale_, logical.top * scale_, logical.right * scale_,
-          logical.bottom * scale_};
+  return RectAt(ToDevice(Point{logical.left, logical.top}),
+                ToDevice(Size{logical.Width(), logical.Height()}));
 }
 
 Point ScaledBackend::ToLogical(Point device) const {
-  return {FloorDiv(device.x, scale_), FloorDiv(device.y, scale_)};
+  return {scale_.ToLogical(device.x), scale_.ToLogical(device.y)};
 }
 
 Rect ScaledBackend::ToLogical(const Rect& device) const {
-  const Point origin = ToLogical(Point{device.left, device.top});
-  return RectAt(origin, {device.Width() / scale_, device.Height() / scale_});
+  return RectAt(ToLogical(Point{device.left, device.top}),
+                {scale_.ToLogical(device.Width()), scale_.ToLogical(device.Height())});
 }
 
 Size ScaledBackend::ScreenSize() {
   const Size device = device_.ScreenSize();
-  return {device.width / scale_, device.height / scale_};
+  return {scale_.ToLogical(device.width), scale_.ToLogical(device.height)};
 }
 
 // The whole logical pixels inside the monitor, so a window centred on it
 // stays on it.
 Rect ScaledBackend::PrimaryMonitor() {
   const Rect device = device_.PrimaryMonitor();
-  return {CeilDiv(device.left, scale_), CeilDiv(device.top, scale_),
-          FloorDiv(device.right, scale_), FloorDiv(device.bottom, scale_)};
+  const auto first_inside = [this](int device_edge) {
+    const int logical = scale_.ToLogical(device_edge);
+    return scale_.ToDevice(logical) < device_edge ? logical + 1 : logical;
+  };
+  return {first_inside(device.left), first_inside(device.top), scale_.ToLogical(device.right),
+          scale_.ToLogical(device.bottom)};
 }
 
 WindowId ScaledBackend::CreateWindow(const WindowOptions& options) {
@@ -54,26 +54,23 @@ WindowId ScaledBackend::CreateWindow(const WindowOptions& options) {
   return device_.CreateWindow(device);
 }
 
-// A window always starts on a whole logical pixel, so what the class library
-// composes lands on the device pixels it was composed for.
+// A window always starts where a whole logical pixel does, so its place in
+// logical pixels is exact and what the class library composes for it stands
+// where it was composed for.
 Rect ScaledBackend::Place(WindowId window, Size size, const Placement& placement) {
-  const Size device_size{size.width * scale_, size.height * scale_};
-  const Point point{placement.point.x * scale_, placement.point.y * scale_};
-  const Point offset{placement.offset.x * scale_, placement.offset.y * scale_};
-  Rect at = device_.Place(window, device_size, {placement.anchor, placement.owner, point, offset});
-  if (at.left % scale_ != 0 || at.top % scale_ != 0) {
-    const Point whole = ToLogical(Point{at.left, at.top});
-    at = device_.Place(window, device_size,
-                       {.point = {whole.x * scale_, whole.y * scale_}});
-  }
+  const Size device_size = ToDevice(size);
+  Rect at = device_.Place(window, device_size,
+                          {placement.anchor, placement.owner, ToDevice(placement.point),
+                           ToDevice(placement.offset)});
+  const Point whole = ToLogical(Point{at.left, at.top});
+  if (ToDevice(whole) != Point{at.left, at.top})
+    at = device_.Place(window, device_size, {.point = ToDevice(whole)});
   return ToLogical(at);
 }
 
 void ScaledBackend::Present(WindowId window, const PixelView& whole_client) {
   device_.Present(window, whole_client);
 }
-
-
 
 std::optional<Event> ScaledBackend::PollEvent() {
   std::optional<Event> event = device_.PollEvent();

@@ -2,10 +2,11 @@
 // The device scale, applied once: a backend in logical pixels over one in
 // device pixels. Window bounds and the areas asked for are multiplied by the
 // scale on the way down; the screen, its monitors, where a window went and
-// every position an event carries are divided by it on the way up (rounding
-// towards the top left), so no control ever sees a device position. Blocks
-// of pixels pass as they are: the class library composes them at the
-// device's resolution.
+// every position an event carries are divided by it on the way up (to the
+// logical pixel the device pixel lies in), so no control ever sees a device
+// position. The scale may be a fraction (scale_factor.h): a logical length
+// is rounded to device pixels once. Blocks of pixels pass as they are: the
+// class library composes them at the device's resolution.
 #include <memory>
 
 #include "platform/backend/backend.h"
@@ -14,10 +15,10 @@ namespace backend {
 
 class ScaledBackend final : public Backend {
  public:
-  ScaledBackend(Backend& device, int scale);
-  ScaledBackend(std::unique_ptr<Backend> device, int scale);
+  ScaledBackend(Backend& device, ScaleFactor scale);
+  ScaledBackend(std::unique_ptr<Backend> device, ScaleFactor scale);
 
-  int Scale() override { return scale_; }
+  ScaleFactor Scale() override { return scale_; }
   Size ScreenSize() override;
   Rect PrimaryMonitor() override;
   WindowId CreateWindow(const WindowOptions& options) override;
@@ -37,13 +38,15 @@ class ScaledBackend final : public Backend {
   void Beep() override { device_.Beep(); }
 
  private:
+  Point ToDevice(Point logical) const;
+  Size ToDevice(Size logical) const;
   Rect ToDevice(const Rect& logical) const;
   Point ToLogical(Point device) const;
   Rect ToLogical(const Rect& device) const;
 
   std::unique_ptr<Backend> owned_;
   Backend& device_;
-  int scale_;
+  ScaleFactor scale_;
 };
 
 }  // namespace backend

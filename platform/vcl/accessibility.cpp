@@ -146,7 +146,7 @@ class TAccessibility::Root final : public a11y::Node {
     d.role = a11y::Role::Application;
     d.name = name_;
     d.states = a11y::kShowing | a11y::kEnabled;
-    d.scale = DeviceScale();
+    d.scale = DeviceScale().Value();
     return d;
   }
   a11y::Node* AccessibleParent() override { return nullptr; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program on a dense screen (2048 x 1536): the desktop's scale, from the
-# X resource Xft.dpi or from GDK_SCALE, doubles every window; a bad setting
-# leaves it at its own size.
+# X resource Xft.dpi or from GDK_SCALE, doubles every window, or makes it
+# half as large again at an Xft.dpi of 144; a bad setting leaves it at its
+# own size.
 #   dense_display_test.sh PROGRAM HELP_PAGES_FOLDER SAMPLE_DATA
 set -euo pipefail
 program=$1 help_pages=$2 sample=$3
@@ -23,9 +24,9 @@ look_at_quote_window() {  # look_at_quote_window LABEL EXPECTED_GEOMETRY [VAR=VA
   local x y width
   read -r x y width _ <<<"$expected"
   # Painted: the frame's corner, at 7 pixels each way of the window's own
-  # 410, shows red.
-  wait_until "$patience" screen_pixel_is $((x + 7 * width / 410)) $((y + 7 * width / 410)) \
-    "srgb(255,0,0)" || true
+  # 410 (the device pixel where the eighth begins), shows red.
+  local corner=$(((14 * width + 410) / 820))
+  wait_until "$patience" screen_pixel_is $((x + corner)) $((y + corner)) "srgb(255,0,0)" || true
   import -window root "$work/$label.png"
   kill "$pid" 2>/dev/null || true  # gone already when a wait above ran out
   wait "$pid" 2>/dev/null || true
@@ -42,6 +43,15 @@ check "xft-dpi: the frame is red, two device pixels a pixel" \
   -a "$(pixel "$work/xft-dpi.png" $((x + 15)) $((y + 15)))" = "srgb(255,0,0)"
 check "xft-dpi: the quotation is written in navy inside the balloon" \
   grep -q "#000080" <(convert "$work/xft-dpi.png" -crop 712x288+$((x + 90))+$((y + 18)) +repage txt:-)
+
+# 1.5: 410 x 164 times 1.5, centred on the 1365 x 1024 pixels of the screen.
+echo "Xft.dpi: 144" | xrdb -nocpp -merge
+look_at_quote_window xft-dpi-144 "716 645 615 246"
+x=716 y=645
+check "xft-dpi-144: the frame is red, one and a half device pixels a pixel" \
+  test "$(pixel "$work/xft-dpi-144.png" $((x + 11)) $((y + 11)))" = "srgb(255,0,0)"
+check "xft-dpi-144: the quotation is written in navy inside the balloon" \
+  grep -q "#000080" <(convert "$work/xft-dpi-144.png" -crop 534x216+$((x + 68))+$((y + 14)) +repage txt:-)
 
 xrdb -remove
 look_at_quote_window gdk-scale "614 604 820 328" GDK_SCALE=2

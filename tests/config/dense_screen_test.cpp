@@ -1,5 +1,5 @@
-// The configuration dialog at device scale 2: a click lands on the control
-// under it as at scale 1, wherever in the 2 x 2 block of a logical pixel
+// The configuration dialog at device scales 2 and 1.5: a click lands on the
+// control under it as at scale 1, wherever in the block of a logical pixel
 // it falls.
 #include <gtest/gtest.h>
 
@@ -17,15 +17,20 @@ using std::chrono::milliseconds;
 class DenseDialogTest : public QuoteWindowTest {
  protected:
   // Opens the dialog, clicks the controls, closes it; returns the data file.
-  std::string ClickThrough(backend::HeadlessBackend& device, backend::Backend& display, int scale,
-                           int corner) {
+  // `last` clicks the last device pixel of each logical pixel's block, else the first.
+  std::string ClickThrough(backend::HeadlessBackend& device, backend::Backend& display,
+                           bool last = false) {
+    const backend::ScaleFactor scale = display.Scale();
+    const auto device_pixel = [&](int logical) {
+      return last ? scale.ToDevice(logical + 1) - 1 : scale.ToDevice(logical);
+    };
     WriteData("[config]\nr=1\n[data]\n1=quote\n");
     const milliseconds start = device.Now();
     device.At(start + milliseconds{100}, [&] { device.PressKey(backend::vk::kMultiply, backend::kCtrl); });
     device.At(start + milliseconds{200}, [&] {
       const backend::Rect at = device.Bounds(DialogOf(device));
       for (const vcl::TPoint point : kClicks)
-        device.Click({at.left + point.X * scale + corner, at.top + point.Y * scale + corner});
+        device.Click({at.left + device_pixel(point.X), at.top + device_pixel(point.Y)});
     });
     device.At(start + milliseconds{300}, [&] { device.RequestClose(DialogOf(device)); });
     RunOn(display, device);
@@ -47,16 +52,18 @@ class DenseDialogTest : public QuoteWindowTest {
       {300, 75},                  // "Cycle"
   };
   DenseScreen dense;
+  DenseScreen fractional{backend::ScaleFactor::InSteps(180)};
 };
 
 TEST_F(DenseDialogTest, ClicksHitTheSameControlsAsAtScaleOne) {
   const std::string expected =
       "[config]\nr=2\nt=4\nf=2\nface=2\nccb=1\nccb2=0\n[data]\n1=quote\n";
-  EXPECT_EQ(ClickThrough(screen, screen, 1, 0), expected);
-  for (const int corner : {0, 1}) {  // the block's top-left and bottom-right device pixels
-    SCOPED_TRACE(corner);
-    EXPECT_EQ(ClickThrough(dense.device, dense.display, 2, corner), expected);
-  }
+  EXPECT_EQ(ClickThrough(screen, screen), expected);
+  for (DenseScreen* on : {&dense, &fractional})
+    for (const bool last : {false, true}) {  // the block's top-left and bottom-right device pixels
+      SCOPED_TRACE(on->display.Scale().Steps() + last);
+      EXPECT_EQ(ClickThrough(on->device, on->display, last), expected);
+    }
 }
 
 }  // namespace

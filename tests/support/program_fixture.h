@@ -17,11 +17,13 @@ namespace app_test {
 // Which of the 23 face pictures a window shows at (left, top), 0 if none.
 int FaceAt(const std::function<std::uint32_t(int, int)>& pixel, int left, int top);
 
-// A screen of device scale 2: headless, twice 1024 x 768 each way, seen
-// through the scale.
+// A screen of a device scale, 2 unless told: headless, 1024 x 768 logical
+// pixels of it, seen through the scale.
 struct DenseScreen {
-  backend::HeadlessBackend device{{2048, 1536}};
-  backend::ScaledBackend display{device, 2};
+  explicit DenseScreen(backend::ScaleFactor scale = 2)
+      : device({scale.ToDevice(1024), scale.ToDevice(768)}), display(device, scale) {}
+  backend::HeadlessBackend device;
+  backend::ScaledBackend display;
 };
 
 class QuoteWindowTest : public ::testing::Test {

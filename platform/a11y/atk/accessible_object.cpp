@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -153,9 +154,9 @@ void BaseClassInit(gpointer klass, gpointer) {
 // --- AtkComponent: where it stands, and the focus.
 
 // Screen pixels per pixel of the program, as the application says.
-int ScaleOf(Node* node) {
+double ScaleOf(Node* node) {
   while (node->AccessibleParent()) node = node->AccessibleParent();
-  return std::max(1, node->Describe().scale);
+  return std::max(1.0, node->Describe().scale);
 }
 
 // In screen pixels, from the screen's corner, the window's or the parent's.
@@ -174,8 +175,9 @@ Extents Relative(AtkObject* object, AtkCoordType coords) {
     e.x -= o.x;
     e.y -= o.y;
   }
-  const int scale = ScaleOf(Of(object).node);
-  return {e.x * scale, e.y * scale, e.width * scale, e.height * scale};
+  const double scale = ScaleOf(Of(object).node);
+  const auto screen = [scale](int pixels) { return int(std::lround(pixels * scale)); };
+  return {screen(e.x), screen(e.y), screen(e.width), screen(e.height)};
 }
 
 void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,

@@ -61,14 +61,14 @@ GlyphInk Font::InkOf(std::uint32_t index) const {
 
 void Font::DrawGlyph(const GlyphSurface& surface, int x, int baseline, std::uint32_t index,
                      std::uint32_t rgb) const {
-  const int scale = surface.scale;
+  const ScaleFactor scale = surface.scale;
   const Glyph& glyph = face_->GlyphAt(index, scale);
-  const int left = x * scale + glyph.left;
-  const int top = baseline * scale - glyph.top;
-  const int col_begin = std::max(0, surface.clip_left * scale - left);
-  const int col_end = std::min(glyph.width, surface.clip_right * scale - left);
-  const int row_begin = std::max(0, surface.clip_top * scale - top);
-  const int row_end = std::min(glyph.rows, surface.clip_bottom * scale - top);
+  const int left = scale.ToDevice(x) + glyph.left;
+  const int top = scale.ToDevice(baseline) - glyph.top;
+  const int col_begin = std::max(0, scale.ToDevice(surface.clip_left) - left);
+  const int col_end = std::min(glyph.width, scale.ToDevice(surface.clip_right) - left);
+  const int row_begin = std::max(0, scale.ToDevice(surface.clip_top) - top);
+  const int row_end = std::min(glyph.rows, scale.ToDevice(surface.clip_bottom) - top);
   for (int row = row_begin; row < row_end; ++row) {
     std::uint32_t* line = surface.pixels + std::size_t(top + row) * std::size_t(surface.stride);
     const std::size_t offset = std::size_t(row) * std::size_t(glyph.width);
@@ -106,11 +106,11 @@ const Font* Font::FallbackFor(FallbackKey key) const { return FallbackFont(*face
 
 void FillBar(const GlyphSurface& surface, int left, int top, int right, int bottom,
              std::uint32_t rgb) {
-  const int scale = surface.scale;
-  left = std::max(left, surface.clip_left) * scale;
-  top = std::max(top, surface.clip_top) * scale;
-  right = std::min(right, surface.clip_right) * scale;
-  bottom = std::min(bottom, surface.clip_bottom) * scale;
+  const ScaleFactor scale = surface.scale;
+  left = scale.ToDevice(std::max(left, surface.clip_left));
+  top = scale.ToDevice(std::max(top, surface.clip_top));
+  right = scale.ToDevice(std::min(right, surface.clip_right));
+  bottom = scale.ToDevice(std::min(bottom, surface.clip_bottom));
   if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* line = surface.pixels + std::size_t(y) * std::size_t(surface.stride);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/scale_factor.h"
+
 namespace backend::fonts {
 
 struct FontRequest {
@@ -32,10 +34,10 @@ struct FontMetrics {
 
 // Where glyphs are drawn: 0x00RRGGBB pixels, `stride` per row. Nothing is
 // drawn outside [clip_left, clip_right) x [clip_top, clip_bottom), which must
-// lie inside the pixels. Positions and the clip are logical pixels, `scale`
-// device pixels each way: text is measured at the font's own size and its
-// glyphs rasterised at `scale` times that size, so a dense screen shows the
-// same lines, crisp.
+// lie inside the pixels. Positions and the clip are logical pixels, each
+// `scale` device pixels each way (a whole number or a fraction): text is
+// measured at the font's own size and its glyphs rasterised at `scale` times
+// that size, so a dense screen shows the same lines, crisp.
 struct GlyphSurface {
   std::uint32_t* pixels = nullptr;
   int stride = 0;
@@ -43,7 +45,7 @@ struct GlyphSurface {
   int clip_top = 0;
   int clip_right = 0;
   int clip_bottom = 0;
-  int scale = 1;
+  ScaleFactor scale = 1;
 };
 
 // How glyphs are rasterised, as the desktop's Xft resources state it; what

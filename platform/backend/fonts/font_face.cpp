@@ -126,7 +126,7 @@ void CopyScaledColour(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
 
 // At the face's active size; a colour bitmap is shrunk to the line height,
 // times `scale`.
-Glyph Render(const Font::Face& face, FT_UInt index, int scale) {
+Glyph Render(const Font::Face& face, FT_UInt index, ScaleFactor scale) {
   Glyph glyph;
   FT_Face ft = face.ft.get();
   const bool colour = face.bitmap_scale > 0;
@@ -134,7 +134,7 @@ Glyph Render(const Font::Face& face, FT_UInt index, int scale) {
   if (FT_Load_Glyph(ft, index, flags) != 0) return glyph;
   FT_GlyphSlot slot = ft->glyph;
   if (face.file.embolden && !colour) FT_GlyphSlot_Embolden(slot);
-  const double factor = colour ? face.bitmap_scale * scale : 1.0;
+  const double factor = colour ? face.bitmap_scale * scale.Value() : 1.0;
   glyph.advance = colour ? int(std::lround(double(slot->advance.x) / 64.0 * factor))
                          : int((slot->advance.x + 32) >> 6);
   const FT_Render_Mode mode =
@@ -172,12 +172,12 @@ bool SelectLargestStrike(FT_Face face) {
 Font::Face::Face() = default;
 Font::Face::~Face() = default;
 
-const Glyph& Font::Face::GlyphAt(std::uint32_t index, int scale) {
-  if (scale <= 1) {
+const Glyph& Font::Face::GlyphAt(std::uint32_t index, ScaleFactor scale) {
+  if (scale == 1) {
     if (auto found = glyphs.find(index); found != glyphs.end()) return found->second;
     return glyphs.emplace(index, Render(*this, index, 1)).first->second;
   }
-  Enlarged& at_scale = enlarged[scale];
+  Enlarged& at_scale = enlarged[scale.Steps()];
   if (auto found = at_scale.glyphs.find(index); found != at_scale.glyphs.end())
     return found->second;
   if (bitmap_scale > 0)
@@ -185,7 +185,11 @@ const Glyph& Font::Face::GlyphAt(std::uint32_t index, int scale) {
   FT_Size own = ft->size;
   if (!at_scale.size && FT_New_Size(ft.get(), &at_scale.size) == 0) {
     FT_Activate_Size(at_scale.size);
-    FT_Set_Pixel_Sizes(ft.get(), 0, FT_UInt(em * scale));
+    // In 26.6 fixed point at 72 dpi, which is pixels: em x 1.5 need not be
+    // a whole number of pixels.
+    FT_Set_Char_Size(ft.get(), 0,
+                     FT_F26Dot6(std::int64_t(em) * 64 * scale.Steps() / ScaleFactor::kSteps), 72,
+                     72);
   }
   // Without a size of its own (FreeType out of memory) the glyph stays empty.
   Glyph glyph;

@@ -49,18 +49,18 @@ struct Font::Face {
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // by index, rendered on first use
   std::unique_ptr<HarfBuzzFont> shaper;
 
-  // The same face at a multiple of the em, for dense screens: a size of the
+  // The same face at a multiple (whole or fractional) of the em, for dense screens: a size of the
   // FreeType face of its own (freed with the face), and its glyphs. A colour
   // bitmap face scales its one strike instead.
   struct Enlarged {
     FT_Size size = nullptr;
     std::unordered_map<std::uint32_t, Glyph> glyphs;  // by index
   };
-  std::map<int, Enlarged> enlarged;  // by scale
+  std::map<int, Enlarged> enlarged;  // by the scale's steps
 
   // Rendered at `scale` times the em.
-  const Glyph& GlyphAt(std::uint32_t index, int scale = 1);
-  const Glyph& GlyphFor(char32_t code, int scale = 1) {
+  const Glyph& GlyphAt(std::uint32_t index, ScaleFactor scale = 1);
+  const Glyph& GlyphFor(char32_t code, ScaleFactor scale = 1) {
     return GlyphAt(FT_Get_Char_Index(ft.get(), code), scale);
   }
 };

@@ -587,7 +587,7 @@ rtl::Result<ReadableBackend> OpenReadableX11Backend() {
   auto device = std::make_unique<X11Backend>(std::move(display), atoms);
   ScreenReader* screen_reader = device.get();
   const Rect monitor = device->PrimaryMonitor();
-  const int scale = ChooseDeviceScale(gdk_scale ? std::optional<std::string_view>(gdk_scale)
+  const ScaleFactor scale = ChooseDeviceScale(gdk_scale ? std::optional<std::string_view>(gdk_scale)
                                                 : std::nullopt,
                                       resources ? resources : "",
                                       {monitor.Width(), monitor.Height()});

@@ -5,7 +5,7 @@
 namespace vcl {
 
 TBitmap::TBitmap() : TBitmap(DeviceScale()) {}
-TBitmap::TBitmap(int scale) : pixels_(0, 0, 0, scale) {}
+TBitmap::TBitmap(backend::ScaleFactor scale) : pixels_(0, 0, 0, scale) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {

@@ -3,8 +3,9 @@
 // on it, at the display's device scale (pixel_buffer.h). Pictures kept as
 // 4-bit device-independent bitmaps are expanded through their palette on
 // first use (a start loads two dozen pictures and shows one or two) and keep
-// their own pixels, at scale 1: drawn on a denser canvas
-// they are enlarged by nearest neighbour (they are pixel art). The
+// their own pixels, at scale 1: drawn on a denser canvas each of their
+// pixels fills the device pixels of its logical pixel (they are pixel art,
+// enlarged once with sharp edges, at a fractional scale too). The
 // program's pictures are drawn as they are, with no transparent colour.
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,7 @@ struct IndexedImage {
 class TBitmap {
  public:
   TBitmap();  // at DeviceScale()
-  explicit TBitmap(int scale);
+  explicit TBitmap(backend::ScaleFactor scale);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;

@@ -40,19 +40,20 @@ void TCanvas::SetPixel(int x, int y, std::uint32_t rgb) {
 void TCanvas::FillClipped(TRect area, std::uint32_t rgb) {
   area = Intersect(area, clip_);
   if (area.IsEmpty()) return;
-  const int scale = pixels_.Scale();
-  for (int y = area.Top * scale; y < area.Bottom * scale; ++y)
-    std::fill(pixels_.Row(y) + area.Left * scale, pixels_.Row(y) + area.Right * scale, rgb);
+  const backend::ScaleFactor scale = pixels_.Scale();
+  const int left = scale.ToDevice(area.Left), right = scale.ToDevice(area.Right);
+  for (int y = scale.ToDevice(area.Top); y < scale.ToDevice(area.Bottom); ++y)
+    std::fill(pixels_.Row(y) + left, pixels_.Row(y) + right, rgb);
 }
 
 void TCanvas::FillBrush(TRect area) {
   if (Brush.Style == bsClear) return;
   if (!Brush.HasBitmap()) return FillClipped(area, Brush.PixelAt(0, 0));
   area = Intersect(area, clip_);
-  const int scale = pixels_.Scale();
-  for (int y = area.Top * scale; y < area.Bottom * scale; ++y)
-    for (int x = area.Left * scale; x < area.Right * scale; ++x)
-      pixels_.Row(y)[x] = Brush.PixelAt(x / scale, y / scale);
+  const backend::ScaleFactor scale = pixels_.Scale();
+  for (int y = scale.ToDevice(area.Top); y < scale.ToDevice(area.Bottom); ++y)
+    for (int x = scale.ToDevice(area.Left); x < scale.ToDevice(area.Right); ++x)
+      pixels_.Row(y)[x] = Brush.PixelAt(scale.ToLogical(x), scale.ToLogical(y));
 }
 
 void TCanvas::FillRect(const TRect& rect) { FillBrush(Offset(rect, origin_.X, origin_.Y)); }

@@ -5,19 +5,20 @@
 namespace vcl {
 namespace {
 
-int device_scale = 1;
+backend::ScaleFactor device_scale;
 
 }  // namespace
 
-PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill, int scale)
+PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill, backend::ScaleFactor scale)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      scale_(std::max(1, scale)),
+      scale_(scale),
       pixels_(std::size_t(DeviceWidth()) * std::size_t(DeviceHeight()), fill) {}
 
 void PixelBuffer::SetBlock(int x, int y, std::uint32_t pixel) {
-  for (int row = y * scale_; row < (y + 1) * scale_; ++row)
-    std::fill_n(Row(row) + x * scale_, scale_, pixel);
+  const int left = scale_.ToDevice(x), right = scale_.ToDevice(x + 1);
+  for (int row = scale_.ToDevice(y); row < scale_.ToDevice(y + 1); ++row)
+    std::fill(Row(row) + left, Row(row) + right, pixel);
 }
 
 void PixelBuffer::Resize(int width, int height, std::uint32_t fill) {
@@ -34,7 +35,7 @@ void ToOpacity(std::span<const std::uint32_t> pixels, std::uint32_t* out) {
   });
 }
 
-int DeviceScale() { return device_scale; }
-void SetDeviceScale(int scale) { device_scale = std::max(1, scale); }
+backend::ScaleFactor DeviceScale() { return device_scale; }
+void SetDeviceScale(backend::ScaleFactor scale) { device_scale = scale; }
 
 }  // namespace vcl

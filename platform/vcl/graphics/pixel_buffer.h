@@ -1,16 +1,19 @@
 #pragma once
 // An owned block of 0x00RRGGBB pixels, the target of every canvas. It is
-// measured in logical pixels, each of which is a block of Scale() x Scale()
-// device pixels: what the display shows on a dense screen.
+// measured in logical pixels, each of which is a block of device pixels at
+// Scale(): what the display shows on a dense screen. At a fractional scale
+// the blocks differ by one device pixel (scale_factor.h says which).
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "platform/backend/scale_factor.h"
 
 namespace vcl {
 
 class PixelBuffer {
  public:
-  PixelBuffer(int width, int height, std::uint32_t fill, int scale = 1);
+  PixelBuffer(int width, int height, std::uint32_t fill, backend::ScaleFactor scale = 1);
 
   // Logical pixels.
   int Width() const { return width_; }
@@ -18,7 +21,9 @@ class PixelBuffer {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // (x, y) must lie inside. At reads the top-left device pixel of the
   // logical pixel's block, Set fills the whole block.
-  std::uint32_t At(int x, int y) const { return pixels_[Index(x * scale_, y * scale_)]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels_[Index(scale_.ToDevice(x), scale_.ToDevice(y))];
+  }
   void Set(int x, int y, std::uint32_t pixel) {
     if (scale_ == 1)
       pixels_[Index(x, y)] = pixel;
@@ -27,9 +32,9 @@ class PixelBuffer {
   }
 
   // Device pixels.
-  int Scale() const { return scale_; }
-  int DeviceWidth() const { return width_ * scale_; }
-  int DeviceHeight() const { return height_ * scale_; }
+  backend::ScaleFactor Scale() const { return scale_; }
+  int DeviceWidth() const { return scale_.ToDevice(width_); }
+  int DeviceHeight() const { return scale_.ToDevice(height_); }
   std::uint32_t* Row(int device_y) { return pixels_.data() + Index(0, device_y); }
   const std::uint32_t* Row(int device_y) const { return pixels_.data() + Index(0, device_y); }
   std::span<const std::uint32_t> Pixels() const { return pixels_; }
@@ -45,7 +50,7 @@ class PixelBuffer {
 
   int width_;
   int height_;
-  int scale_;
+  backend::ScaleFactor scale_;
   std::vector<std::uint32_t> pixels_;
 };
 
@@ -63,7 +68,7 @@ void ToOpacity(std::span<const std::uint32_t> pixels, std::uint32_t* out);
 // Device pixels per logical pixel on the display the program shows on: the
 // scale at which new bitmaps and windows compose. 1 until the application
 // sets its display's.
-int DeviceScale();
-void SetDeviceScale(int scale);
+backend::ScaleFactor DeviceScale();
+void SetDeviceScale(backend::ScaleFactor scale);
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/graphics/raster_op.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -77,28 +78,38 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
   if (reads_source && source == &pixels) source = &before.emplace(pixels);
 
   // The loop runs over device pixels. The pattern repeats every 8 logical
-  // pixels (a plain colour is 8 equal ones); a source of another scale is
-  // enlarged or reduced by nearest neighbour.
-  const int scale = pixels.Scale();
-  const int period = 8 * scale;
+  // pixels (a plain colour is 8 equal ones), which is `period` device
+  // pixels: the fewest that are a whole number of 8-pixel repeats. Each
+  // device pixel of a source of another scale, or shifted by a fraction of
+  // a device pixel, is taken by nearest neighbour from the block of its
+  // logical pixel in the source.
+  const backend::ScaleFactor scale = pixels.Scale();
+  constexpr int kSteps = backend::ScaleFactor::kSteps;
+  const int repeats = kSteps / std::gcd(8 * scale.Steps(), kSteps);
+  const int period = scale.ToDevice(8 * repeats);
   // Where the period is a power of two (scales 1, 2, 4...) a mask finds the
   // pattern's column; otherwise a counter does.
   const int period_mask = (period & (period - 1)) == 0 ? period - 1 : 0;
-  const int source_scale = reads_source ? source->Scale() : scale;
+  const backend::ScaleFactor source_scale = reads_source ? source->Scale() : scale;
   const auto source_device = [&](int device, int logical_shift) {
-    return (device + logical_shift * scale) * source_scale / scale;
+    const int logical = scale.ToLogical(device);
+    const int within = device - scale.ToDevice(logical);
+    const int from = logical + logical_shift;
+    return source_scale.ToDevice(from) +
+           within * source_scale.BlockAt(from) / scale.BlockAt(logical);
   };
-  const int left = visible.Left * scale, right = visible.Right * scale;
-  std::vector<int> columns;  // source column of each device column, where scales differ
-  if (reads_source && source_scale != scale)
+  const int left = scale.ToDevice(visible.Left), right = scale.ToDevice(visible.Right);
+  std::vector<int> columns;  // source column of each device column, where the grids differ
+  if (reads_source && (source_scale != scale || !scale.ShiftsWhole(shift.X)))
     for (int x = left; x < right; ++x) columns.push_back(source_device(x, shift.X));
   std::vector<std::uint32_t> pattern(std::size_t(period), 0);
   static const std::uint32_t kNothing[1] = {0};
   int last_source_row = -1;
-  for (int y = visible.Top * scale; y < visible.Bottom * scale; ++y) {
+  for (int y = scale.ToDevice(visible.Top); y < scale.ToDevice(visible.Bottom); ++y) {
     std::uint32_t* row = pixels.Row(y);
     if (reads_pattern)
-      for (int i = 0; i < period; ++i) pattern[std::size_t(i)] = dest.Brush.PixelAt(i / scale, y / scale);
+      for (int i = 0; i < period; ++i)
+        pattern[std::size_t(i)] = dest.Brush.PixelAt(scale.ToLogical(i), scale.ToLogical(y));
     const int source_row = reads_source ? source_device(y, shift.Y) : 0;
     const std::uint32_t* from = reads_source ? source->Row(source_row) : kNothing;
     // Enlarged by a plain copy: each source row once, then copies of it.
@@ -118,7 +129,8 @@ bool RasterOp(TCanvas& dest, const TRect& rect, const PixelBuffer* source, TPoin
     }
     // Indexed from the row's start: the row pointer moved by a negative
     // shift would point before the buffer.
-    const int step = reads_source ? 1 : 0, from_x = reads_source ? shift.X * scale : 0;
+    const int step = reads_source ? 1 : 0,
+              from_x = reads_source ? scale.ToDevice(shift.X) : 0;
     if (period_mask) {
       for (int x = left; x < right; ++x)
         row[x] = table.Apply(row[x], pattern[std::size_t(x & period_mask)], from[(x + from_x) * step]);

@@ -206,8 +206,11 @@ TEST(Canvas, CopyRectTakesTheSmallerSizeBetweenLogicalCorners) {
 }
 
 // What every drawing operation does on a picture of one scale, it does on
-// blocks of device pixels at another: the scale-3 picture is the scale-1
-// one enlarged by nearest neighbour, device pixel for device pixel.
+// blocks of device pixels at another: the dense picture is the scale-1 one
+// with each pixel filling the device pixels of its logical pixel, device
+// pixel for device pixel, at a whole scale and at a fraction (where blocks
+// of one and two device pixels alternate, and a blit by an odd number of
+// pixels moves blocks of one size onto blocks of the other).
 TEST(Canvas, AtADeviceScaleEveryShapeBlitAndPatternFillsWholeBlocks) {
   const auto draw = [](PixelBuffer& pixels) {
     TBitmap halftone(1);  // made at another scale than the target's
@@ -235,15 +238,24 @@ TEST(Canvas, AtADeviceScaleEveryShapeBlitAndPatternFillsWholeBlocks) {
     canvas.Draw(-2, 14, halftone);
     vcl::BitBlt(canvas.Handle(), 3, 3, 9, 6, canvas.Handle(), 0, 0, vcl::SRCCOPY);
   };
-  PixelBuffer plain(40, 22, Grey), dense(40, 22, Grey, 3);
+  PixelBuffer plain(40, 22, Grey);
   draw(plain);
-  draw(dense);
-  ASSERT_EQ(dense.DeviceWidth(), 120);
-  int mismatches = 0;
-  for (int y = 0; y < dense.DeviceHeight(); ++y)
-    for (int x = 0; x < dense.DeviceWidth(); ++x)
-      mismatches += dense.Row(y)[x] != plain.At(x / 3, y / 3);
-  EXPECT_EQ(mismatches, 0);
+  struct Case {
+    backend::ScaleFactor scale;
+    int device_width;
+  };
+  for (const Case c : {Case{3, 120}, Case{backend::ScaleFactor::InSteps(180), 60},
+                       Case{backend::ScaleFactor::InSteps(150), 50}}) {
+    SCOPED_TRACE(c.scale.Steps());
+    PixelBuffer dense(40, 22, Grey, c.scale);
+    draw(dense);
+    ASSERT_EQ(dense.DeviceWidth(), c.device_width);
+    int mismatches = 0;
+    for (int y = 0; y < dense.DeviceHeight(); ++y)
+      for (int x = 0; x < dense.DeviceWidth(); ++x)
+        mismatches += dense.Row(y)[x] != plain.At(c.scale.ToLogical(x), c.scale.ToLogical(y));
+    EXPECT_EQ(mismatches, 0);
+  }
   // Every operation left its mark: grey, yellow, blue, black, red and the
   // inverted mixes all show.
   const std::set<std::uint32_t> colours(plain.Pixels().begin(), plain.Pixels().end());

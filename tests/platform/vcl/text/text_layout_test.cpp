@@ -513,4 +513,38 @@ TEST(DrawTextBox, OtherScriptsScaleWithTheDevice) {
   }
 }
 
+// Glyphs are rasterised at the device scale, a fractional one too, not
+// enlarged from their own size: a stem is as many times taller, and has no
+// more grey pixels between paper and ink across it than at scale 1 (an
+// enlarged glyph has twice as many at 2, one or two at 1.5 for each).
+TEST(DrawTextBox, AtAFractionalScaleGlyphEdgesAreAsSharpAsAtAWholeOne) {
+  struct Profile {
+    int height;
+    int greys;  // across the stem, half-way down
+  };
+  const auto stem = [](backend::ScaleFactor scale) {
+    GlyphBuffer buffer(scale.ToDevice(40), scale.ToDevice(30));
+    backend::fonts::GlyphSurface surface = buffer.Surface(0, 0, 40, 30);
+    surface.scale = scale;
+    TRect rect{10, 5, 40, 30};
+    vcl::DrawTextBox(&surface, QuoteFont(), test::kInk, false, "l", rect, 0);
+    const test::InkBox ink = buffer.Ink();
+    const int row = (ink.top + ink.bottom) / 2;
+    int greys = 0;
+    for (int x = 0; x < buffer.Width(); ++x)
+      greys += buffer.At(x, row) != test::kPaper && buffer.At(x, row) != test::kInk;
+    return Profile{ink.bottom - ink.top, greys};
+  };
+  const Profile plain = stem(1);
+  ASSERT_GT(plain.height, 8);
+  for (const backend::ScaleFactor scale : {backend::ScaleFactor::InSteps(150),
+                                           backend::ScaleFactor::InSteps(180),
+                                           backend::ScaleFactor(2)}) {
+    SCOPED_TRACE(scale.Steps());
+    const Profile dense = stem(scale);
+    EXPECT_NEAR(dense.height, plain.height * scale.Value(), 1.5);
+    EXPECT_LE(dense.greys, plain.greys);
+  }
+}
+
 }  // namespace
