@@ -15,7 +15,46 @@ case ${TOLVEN_WAYLAND_STAGE:-} in
     done
     [ "$(id -u)" -eq 0 ] || skip "a private namespace for the compositor needs root here"
     unshare --mount --net --fork true 2>/dev/null || skip "no mount and network namespaces"
-    exec unshare --mount --net --fork env TOLVEN_WAYLAND_STAGE=namespace "$0" "$@"
+    # The namespace lays a /tmp of its own, and the compositor's user must
+    # reach the script and what it is given: where they lie under /tmp or in
+    # a folder closed to others (a clone in root's home), a copy that the
+    # user can reach runs instead. The working folder may vanish too.
+    self=$(realpath "$0")
+    arguments=()
+    for argument in "$@"; do
+      [ ! -e "$argument" ] || argument=$(realpath "$argument")
+      arguments+=("$argument")
+    done
+    cd /
+    reachable() {
+      case $1 in /tmp | /tmp/*) return 1 ;; esac
+      setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups test -r "$1"
+    }
+    staged=false
+    for path in "$self" "${arguments[@]}"; do
+      if [ -e "$path" ] && ! reachable "$path"; then staged=true; fi
+    done
+    if ! $staged; then
+      exec unshare --mount --net --fork env TOLVEN_WAYLAND_STAGE=namespace "$self" "${arguments[@]}"
+    fi
+    stage=$(mktemp -d /var/tmp/tolven-compositor.XXXXXX)
+    trap 'rm -rf "$stage"' EXIT
+    tests_folder=$(dirname "$(dirname "$self")")
+    cp -r "$tests_folder" "$stage/tests"
+    staged_arguments=()
+    for argument in "${arguments[@]}"; do
+      if [ -e "$argument" ]; then
+        mkdir "$stage/${#staged_arguments[@]}"
+        cp -r "$argument" "$stage/${#staged_arguments[@]}/"
+        argument=$stage/${#staged_arguments[@]}/$(basename "$argument")
+      fi
+      staged_arguments+=("$argument")
+    done
+    chmod -R a+rX "$stage"
+    status=0
+    unshare --mount --net --fork env TOLVEN_WAYLAND_STAGE=namespace \
+      "$stage/tests/${self#"$tests_folder/"}" "${staged_arguments[@]}" || status=$?
+    exit "$status"
     ;;
   namespace)  # X servers keep their locks in /tmp and their sockets in
     # /tmp/.X11-unix: the namespace's own, so its displays are :0 and :1.
