@@ -7,14 +7,18 @@
 #include <cstring>
 
 namespace backend::wayland {
-namespace {
 
-void OnRelease(void*, wl_buffer* buffer) { wl_buffer_destroy(buffer); }
-const wl_buffer_listener kBufferListener = {OnRelease};
+PictureBuffers::~PictureBuffers() {
+  for (wl_buffer* buffer : held_) wl_buffer_destroy(buffer);
+}
 
-}  // namespace
+void PictureBuffers::OnRelease(void* buffers, wl_buffer* buffer) {
+  static_cast<PictureBuffers*>(buffers)->held_.erase(buffer);
+  wl_buffer_destroy(buffer);
+}
 
-wl_buffer* MakePictureBuffer(wl_shm* shm, const PixelView& picture) {
+wl_buffer* PictureBuffers::Make(wl_shm* shm, const PixelView& picture) {
+  static const wl_buffer_listener kListener = {OnRelease};
   const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
   const std::size_t bytes = row * static_cast<std::size_t>(picture.height);
   if (bytes == 0) return nullptr;
@@ -36,7 +40,10 @@ wl_buffer* MakePictureBuffer(wl_shm* shm, const PixelView& picture) {
         pool, 0, picture.width, picture.height, static_cast<std::int32_t>(row),
         picture.alpha ? WL_SHM_FORMAT_ARGB8888 : WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);  // the buffer keeps the memory
-    wl_buffer_add_listener(buffer, &kBufferListener, nullptr);
+    if (buffer) {
+      wl_buffer_add_listener(buffer, &kListener, this);
+      held_.insert(buffer);
+    }
   }
   close(fd);
   return buffer;

@@ -335,7 +335,7 @@ class WaylandBackend final : public Backend {
   void Attach(WlWindow& w) {
     const PixelView view{w.picture.data(), w.picture_width, w.picture_height, w.picture_width,
                          w.picture_alpha};
-    wl_buffer* buffer = MakePictureBuffer(globals_->shm, view);
+    wl_buffer* buffer = buffers_.Make(globals_->shm, view);
     if (!buffer) return;
     wl_surface_attach(w.surface, buffer, 0, 0);
     wl_surface_damage_buffer(w.surface, 0, 0, w.picture_width, w.picture_height);
@@ -595,6 +595,7 @@ class WaylandBackend final : public Backend {
 
   DisplayPtr display_;
   std::unique_ptr<Globals> globals_;
+  PictureBuffers buffers_;  // freed before the display closes
   const int scale_;
   std::map<WindowId, WlWindow> windows_;
   WindowId next_id_ = 1;
