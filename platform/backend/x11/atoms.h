@@ -18,8 +18,8 @@ enum AtomId {
   kNetWmWindowType,
   kNetWmWindowTypeDialog,
   kNetWmWindowTypeTooltip,
-  kNetWmCmSelection,
-  kComptonShadow,  // _NET_WM_CM_S<screen>: owned by a compositing manager
+  kNetWmCmSelection,  // _NET_WM_CM_S<screen>: owned by a compositing manager
+  kComptonShadow,     // 0 asks picom and its kin for no shadow
   kNetWmPid,
   kNetWmStateSkipTaskbar,
   kNetWmStateSkipPager,
